@@ -86,18 +86,16 @@ TEST_F(MessageManagerTest, HandlerUnsubscribingALaterSubscriberMidDelivery)
 {
 	int iCalls = 0;
 	std::unique_ptr<CallbackSubscriber> pA, pB;
-	auto handler = [&](const Message &) {
+	// Whichever is delivered to first deletes the other, which is later in
+	// the delivery and must then be skipped.
+	pA = std::make_unique<CallbackSubscriber>("Churn", [&](const Message &) {
 		++iCalls;
-		// Whichever runs first removes the other.
-		if (pA && pB)
-		{
-			pA.reset();
-			pB.reset();
-		}
-	};
-	// Both are deleted inside the delivery; neither may be called afterwards.
-	pA = std::make_unique<CallbackSubscriber>("Churn", handler);
-	pB = std::make_unique<CallbackSubscriber>("Churn", handler);
+		pB.reset();
+	});
+	pB = std::make_unique<CallbackSubscriber>("Churn", [&](const Message &) {
+		++iCalls;
+		pA.reset();
+	});
 	CallbackSubscriber survivor("Churn", [&](const Message &) { ++iCalls; });
 	MESSAGEMAN->Broadcast("Churn");
 	EXPECT_EQ(iCalls, 2);
