@@ -49,8 +49,11 @@ TEST(Preference, ReadsTextOrFallsBackToDefault)
 TEST(Preference, DefaultsChangeOnlyFromReadableText)
 {
 	Preference<int> count("TestDefaultCount", 4);
+	count.Set(1);
 	EXPECT_FALSE(count.SetDefaultFromString("x"));
-	EXPECT_EQ(count.GetDefault(), 4);
+	count.LoadDefault();
+	EXPECT_EQ(count.Get(), 4);
+
 	EXPECT_TRUE(count.SetDefaultFromString("9"));
 	count.Set(1);
 	IPreference::LoadAllDefaults();
