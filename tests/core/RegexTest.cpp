@@ -1,5 +1,8 @@
 #include "Regex.h"
 
+#include "RageException.h"
+#include "ThreadTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -94,12 +97,16 @@ TEST(Regex, AcceptsUpTo126Groups)
 
 TEST(RegexDeathTest, TooManyGroupsIsFatal)
 {
-	GTEST_FLAG_SET(death_test_style, "threadsafe");
-	EXPECT_DEATH(Regex(Groups(127)), "Assertion 'm_iBackrefs < 128' failed");
+	EXPECT_EXIT(Regex(Groups(127)), ::testing::ExitedWithCode(1), "Assertion 'm_iBackrefs < 128' failed");
 }
 
 TEST(RegexDeathTest, InvalidPatternIsFatal)
 {
-	GTEST_FLAG_SET(death_test_style, "threadsafe");
-	EXPECT_DEATH(Regex("["), "Invalid regex: \"\\[\" \\(.*\\)\\.");
+	EXPECT_EXIT(
+		{
+			RageException::SetFatalErrorHandler(
+				[](const std::string &message) { fprintf(stderr, "fatal: %s\n", message.c_str()); });
+			Regex bad("[");
+		},
+		::testing::ExitedWithCode(1), "fatal: Invalid regex: \"\\[\" \\(missing terminating .*\\)\\.");
 }
