@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -84,6 +86,29 @@ TEST(Regex, CopiesCompileTheirOwnPattern)
 
 	assigned = assigned;
 	EXPECT_TRUE(assigned.Match("song2"));
+}
+
+TEST(Regex, OneObjectMatchesOnSeveralThreadsAtOnce)
+{
+	const Regex pattern("^(\\d+)-(\\w+)$");
+	std::atomic<int> wrong {0};
+	std::vector<std::thread> threads;
+	for (int t = 0; t < 4; ++t)
+	{
+		threads.emplace_back([&pattern, &wrong, t] {
+			const std::string number = std::to_string(t * 1000);
+			const std::string word(t + 1, 'w');
+			for (int i = 0; i < 2000; ++i)
+			{
+				Strings groups;
+				if (!pattern.MatchGroups(number + "-" + word, groups) || groups != Strings {number, word})
+					++wrong;
+			}
+		});
+	}
+	for (std::thread &thread : threads)
+		thread.join();
+	EXPECT_EQ(wrong, 0);
 }
 
 TEST(Regex, AcceptsUpTo126Groups)
