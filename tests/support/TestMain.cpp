@@ -1,0 +1,34 @@
+// The main routine of every test binary. Death tests that end in the fatal
+// path re-execute this binary as the crash-report child, so the hooks object
+// (the report names the architecture) and the crash-handler arguments are
+// handled before GoogleTest reads its arguments.
+
+#include <gtest/gtest.h>
+
+#include "ArchHooks.h"
+#include "CrashHandler.h"
+#include "CrashHandlerChild.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+int main(int argc, char **argv)
+{
+	HOOKS = ArchHooks::Create();
+	CrashHandlerHandleArgs(argc, argv);
+
+	// No test writes the shared /tmp/crashinfo.txt.
+	const char *tmp = std::getenv("TMPDIR");
+	const std::string reportPath = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
+		"/korrindale-test-crashinfo-" + std::to_string(getpid()) + ".txt";
+	SetCrashReportPath(reportPath.c_str());
+
+	testing::InitGoogleTest(&argc, argv);
+	const int result = RUN_ALL_TESTS();
+	std::remove(reportPath.c_str());
+	delete HOOKS;
+	HOOKS = nullptr;
+	return result;
+}
