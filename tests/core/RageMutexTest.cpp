@@ -181,31 +181,43 @@ TEST(RageEventDeathTest, MisuseIsFatal)
 	EXPECT_EXIT(event.Broadcast(), ::testing::ExitedWithCode(1), "Assertion 'IsLockedByThisThread\\(\\)' failed");
 }
 
+namespace
+{
+	struct HolderArgs
+	{
+		RageMutex *mutex;
+		RageSemaphore *held;
+	};
+
+	int HoldAndSleep(void *p)
+	{
+		auto *args = static_cast<HolderArgs *>(p);
+		args->mutex->Lock();
+		args->held->Post();
+		std::this_thread::sleep_for(std::chrono::seconds(30));
+		return 0;
+	}
+
+	// A registered thread waits for a mutex that a sleeping thread holds.
+	void WaitForAMutexHeldBySleepingThread()
+	{
+		RageMutex mutex("Stuck mutex");
+		RageSemaphore held("held");
+		HolderArgs args{&mutex, &held};
+		RageThread holder;
+		holder.SetName("Holder");
+		holder.Create(HoldAndSleep, &args);
+		held.Wait();
+		ThreadRegistration waiter("Waiter");
+		mutex.Lock();
+	}
+}
+
 TEST(RageMutexDeathTest, SlowDeadlockNamesMutexWaiterAndHolder)
 {
 	EXPECT_EXIT(
 		{
-			RageMutex mutex("Stuck mutex");
-			RageSemaphore held("held");
-			RageThread holder;
-			holder.SetName("Holder");
-			struct Args
-			{
-				RageMutex *mutex;
-				RageSemaphore *held;
-			} args{&mutex, &held};
-			holder.Create(
-				[](void *p) {
-					auto *a = static_cast<Args *>(p);
-					a->mutex->Lock();
-					a->held->Post();
-					std::this_thread::sleep_for(std::chrono::seconds(30));
-					return 0;
-				},
-				&args);
-			held.Wait();
-			ThreadRegistration waiter("Waiter");
-			mutex.Lock();
+			WaitForAMutexHeldBySleepingThread();
 			exit(0);
 		},
 		::testing::ExitedWithCode(1),
