@@ -5,6 +5,8 @@
 #include <ctime>
 #include <string>
 
+#include "EnumHelper.h"
+
 constexpr int DAYS_IN_WEEK = 7;
 
 // A local date and time with the fields and ranges of the POSIX `tm`.
@@ -76,6 +78,8 @@ enum Month
 };
 // The month's English name ("March").
 const std::string &MonthToString(Month m);
+// In Lua: the table "Month" ("Month_January" ...) and Enum::Push/Check.
+LuaDeclareType(Month);
 // The month's name in the current language.
 std::string MonthToLocalizedString(Month m);
 
