@@ -80,7 +80,9 @@ TEST(SymbolTable, FindGivesTheEntryAtOrBelowTheAddress)
 		std::string name;
 		EXPECT_EQ(table.Find(c.address, name), c.name != nullptr) << std::hex << c.address;
 		if (c.name != nullptr)
+		{
 			EXPECT_EQ(name, c.name);
+		}
 	}
 }
 

@@ -164,6 +164,7 @@ TEST(CrashProtocol, WhatTheParentSendsTheChildReads)
 	CrashState state = SignalCrash(SIGBUS, 2);
 	std::strcpy(state.threadName[0], "Sender");
 	state.backtrace[0][0] = 0xabc;
+	PrepareCrashHandler();
 	SetCrashReportPath("/some/report.txt");
 
 	int fds[2];

@@ -45,6 +45,17 @@ namespace
 			return m_Child.Run(args);
 		}
 		std::string Report() const { return ReadOsFile(m_sReport); }
+		// Reads the probe's output up to its "ready" line.
+		bool WaitUntilReady()
+		{
+			std::string line;
+			while (m_Child.ReadLine(line))
+			{
+				if (line == "ready")
+					return true;
+			}
+			return false;
+		}
 
 		TempDir m_Dir;
 		std::string m_sReport = m_Dir / "crashinfo.txt";
@@ -60,10 +71,9 @@ namespace
 TEST_F(CrashProbe, QuitSignalRequestsQuitAndTheProgramGoesOn)
 {
 	m_Child.Start({CrashProbePath(), "wait", m_sReport});
-	std::string line;
-	ASSERT_TRUE(m_Child.ReadLine(line));
-	ASSERT_EQ(line, "ready");
+	ASSERT_TRUE(WaitUntilReady());
 	m_Child.Signal(SIGTERM);
+	std::string line;
 	ASSERT_TRUE(m_Child.ReadLine(line));
 	EXPECT_EQ(line, "quit requested");
 	EXPECT_TRUE(ExitedWith(m_Child.Wait(), 0));
@@ -74,8 +84,7 @@ TEST_F(CrashProbe, SegvFromAnotherProcessWritesReportAndKills)
 {
 	m_Child.SetNoTerminal();
 	m_Child.Start({CrashProbePath(), "wait", m_sReport});
-	std::string line;
-	ASSERT_TRUE(m_Child.ReadLine(line));
+	ASSERT_TRUE(WaitUntilReady());
 	m_Child.Signal(SIGSEGV);
 	const int status = m_Child.Wait();
 	ASSERT_TRUE(WIFSIGNALED(status));
@@ -152,7 +161,7 @@ TEST_F(CrashProbe, DumpOfAllThreadsListsTheCrashingThreadOnly)
 	EXPECT_EQ(ReportLine(report, "Crash reason:   "), "probe dump");
 	EXPECT_TRUE(Contains(report, "\nThread: Main thread\n")) << report;
 	// Other threads cannot be traced here: their slots end the listing.
-	const size_t threads = report.find("\nThread: Main thread\n", report.find("Checkpoints:"));
+	const size_t threads = report.find("\n\nThread: Main thread\n", report.find("Checkpoints:"));
 	const std::string listing = report.substr(threads, report.find("Static log:") - threads);
 	EXPECT_FALSE(Contains(listing, "Probe worker")) << report;
 	EXPECT_TRUE(Contains(m_Child.RestOfStdout(), "ptrace failed: Operation not permitted"));

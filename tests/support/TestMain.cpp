@@ -14,9 +14,33 @@
 #include <string>
 #include <unistd.h>
 
+namespace
+{
+	// The crash-report child of a test binary writes the report as usual and
+	// then copies it to standard error, where death tests look for the reason.
+	[[noreturn]] void RunCrashReportChild()
+	{
+		const std::string path = CrashReportChild();
+		if (!path.empty())
+		{
+			if (FILE *report = std::fopen(path.c_str(), "r"))
+			{
+				char buffer[4096];
+				size_t got;
+				while ((got = std::fread(buffer, 1, sizeof(buffer), report)) > 0)
+					std::fwrite(buffer, 1, got, stderr);
+				std::fclose(report);
+			}
+		}
+		std::exit(0);
+	}
+}
+
 int main(int argc, char **argv)
 {
 	HOOKS = ArchHooks::Create();
+	if (argc == 2 && std::string(argv[1]) == "--private-do-crash-handler")
+		RunCrashReportChild();
 	CrashHandlerHandleArgs(argc, argv);
 
 	// No test writes the shared /tmp/crashinfo.txt.

@@ -283,11 +283,11 @@ FILE *OpenCrashReportFile(const std::string &path, std::string &error)
 	return file;
 }
 
-void CrashReportChild()
+std::string CrashReportChild()
 {
 	CrashData data;
 	if (!ReadCrashData(PARENT_FD, data))
-		return;
+		return std::string();
 
 	SetCrashedProcess(getppid(), data.parentModuleBase, OwnModulePath());
 	WaitForParentToClose(PARENT_FD);
@@ -303,4 +303,5 @@ void CrashReportChild()
 	WriteCrashReport(out, data);
 	std::fclose(out);
 	WriteNotice(path);
+	return path;
 }

@@ -16,8 +16,9 @@ void CrashHandlerHandleArgs(int argc, char *argv[]);
 // Whether CrashHandlerHandleArgs has run in this process.
 bool CrashHandlerArgsHandled();
 
-// The child's main routine.
-void CrashReportChild();
+// The child's main routine. Returns the path of the report it wrote, or ""
+// when it wrote none.
+std::string CrashReportChild();
 
 // Everything the parent sends, in protocol order.
 struct CrashData
