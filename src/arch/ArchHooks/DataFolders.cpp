@@ -223,6 +223,7 @@ const std::string &GetUserDataFolder()
 void MigrateDataFolder(const std::string &source, const std::string &target, bool move, uint64_t songsLimit)
 {
 	g_sUserDataFolder = target;
+	g_sDataFolderNote.clear();
 	try
 	{
 		CopyDataFolder(source, target, move, songsLimit);
