@@ -147,9 +147,11 @@ TEST(SystemLanguage, FromTheEnvironment)
 
 	ChildProcess empty;
 	empty.SetEnv("LANG", "");
+	empty.SetEnv("HOME", "");
 	const std::string emptyOut = Probe(empty, {"language", "/dev/null"});
 	EXPECT_TRUE(Contains(emptyOut, "language: []"));
 	EXPECT_FALSE(Contains(emptyOut, "Unable to determine system language"));
+	EXPECT_TRUE(Contains(emptyOut, "desktop: [/Desktop/tarvoline5/]"));
 
 	ChildProcess unset;
 	unset.UnsetEnv("LANG");

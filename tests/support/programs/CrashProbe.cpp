@@ -18,6 +18,7 @@
 #include "RageThreads.h"
 #include "RageUtil.h"
 #include "SignalCallbacks.h"
+#include "SystemInfo.h"
 
 #include <csignal>
 #include <cstdio>
@@ -36,6 +37,13 @@ namespace
 
 	void Nothing()
 	{
+	}
+
+	void SayEmergency()
+	{
+		const char text[] = "emergency function ran\n";
+		if (write(1, text, sizeof(text) - 1) < 0)
+			_exit(5);
 	}
 
 	int SleepForever(void *)
@@ -116,6 +124,7 @@ int main(int argc, char *argv[])
 	if (mode == "language")
 	{
 		std::printf("language: [%s]\n", ArchHooks::GetSystemLanguage().c_str());
+		std::printf("desktop: [%s]\n", GetDesktopFolder().c_str());
 		return 0;
 	}
 	if (mode == "choose-folder" && argc >= 5)
@@ -134,6 +143,7 @@ int main(int argc, char *argv[])
 	}
 	if (mode == "segv")
 	{
+		AddEmergencyFunc(SayEmergency);
 		*static_cast<volatile int *>(nullptr) = 1;
 	}
 	else if (mode == "throw")
