@@ -22,16 +22,19 @@ void DateTime::DropTimeOfDay()
 	tm_hour = tm_min = tm_sec = 0;
 }
 
-DateTime DateTime::FromTm(const struct tm &t)
+namespace
 {
-	DateTime dt;
-	dt.tm_sec = t.tm_sec;
-	dt.tm_min = t.tm_min;
-	dt.tm_hour = t.tm_hour;
-	dt.tm_mday = t.tm_mday;
-	dt.tm_mon = t.tm_mon;
-	dt.tm_year = t.tm_year;
-	return dt;
+	DateTime FromTm(const struct tm &t)
+	{
+		DateTime dt;
+		dt.tm_sec = t.tm_sec;
+		dt.tm_min = t.tm_min;
+		dt.tm_hour = t.tm_hour;
+		dt.tm_mday = t.tm_mday;
+		dt.tm_mon = t.tm_mon;
+		dt.tm_year = t.tm_year;
+		return dt;
+	}
 }
 
 DateTime DateTime::Now()

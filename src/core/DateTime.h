@@ -27,7 +27,6 @@ struct DateTime
 
 	static DateTime Now();
 	static DateTime Today();
-	static DateTime FromTm(const struct tm &t);
 
 	std::string ToString() const;
 	// False when the text holds no "year-month-day"; fields read before the

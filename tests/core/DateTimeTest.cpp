@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -6,6 +7,11 @@
 
 #include "BuildStamp.h"
 #include "DateTime.h"
+#include "LuaManager.h"
+#include "RageUtil.h"
+
+#include "lauxlib.h"
+#include "lua.h"
 
 namespace
 {
@@ -214,4 +220,59 @@ TEST(BuildStamp, HasTheDocumentedForm)
 		<< sLong;
 	EXPECT_EQ(sShort, sLong.substr(2));
 	EXPECT_EQ(GetBuildStamp(), sLong);
+}
+
+namespace
+{
+	// Runs a chunk in the program's Lua state; returns its one result as text,
+	// or the error message prefixed with "error: ".
+	std::string RunLua(const char *chunk)
+	{
+		if (LUA == nullptr)
+			new LuaManager;
+		lua_State *L = LUA->Get();
+		std::string result;
+		if (luaL_loadstring(L, chunk) != 0 || lua_pcall(L, 0, 1, 0) != 0)
+			result = std::string("error: ") + lua_tostring(L, -1);
+		else
+			result = lua_tostring(L, -1) != nullptr ? lua_tostring(L, -1) : "nil";
+		lua_settop(L, 0);
+		LUA->Release(L);
+		return result;
+	}
+}
+
+TEST(DateLua, MonthEnumerationAndFunctions)
+{
+	struct Case
+	{
+		const char *chunk, *result;
+	};
+	const Case cases[] = {
+		{"return Month[1]", "Month_January"},
+		{"return Month[12]", "Month_December"},
+		{"return MonthToString('march')", "March"},
+		{"return MonthToString('Month_May')", "May"},
+		{"return MonthToString(11)", "December"},
+		{"return MonthToLocalizedString('Month_June')", "June"},
+	};
+	for (const Case &c : cases)
+		EXPECT_EQ(RunLua(c.chunk), c.result) << c.chunk;
+
+	EXPECT_THAT(RunLua("return MonthToString(nil)"), testing::HasSubstr("Expected Month; got nil"));
+	EXPECT_THAT(RunLua("return MonthToString('Smarch')"), testing::HasSubstr("Expected Month; got \"Smarch\""));
+}
+
+TEST(DateLua, CurrentDateFunctionsAgreeWithTheClock)
+{
+	struct tm now;
+	GetLocalTime(now);
+	EXPECT_EQ(RunLua("return Year()"), std::to_string(now.tm_year + 1900));
+	EXPECT_EQ(RunLua("return MonthOfYear()"), std::to_string(now.tm_mon));
+	EXPECT_EQ(RunLua("return DayOfYear()"), std::to_string(now.tm_yday));
+	EXPECT_EQ(RunLua("return Weekday()"), std::to_string(now.tm_wday));
+	EXPECT_EQ(RunLua("local h, m, s = Hour(), Minute(), Second()"
+	                 " return tostring(h >= 0 and h < 24 and m >= 0 and m < 60 and s >= 0 and s <= 60)"),
+	          "true");
+	EXPECT_EQ(RunLua("local d = DayOfMonth() return tostring(d >= 1 and d <= 31)"), "true");
 }

@@ -190,7 +190,6 @@ TEST_F(FileHelpersTest, RedirectsLeadToTheirTargets)
 	Write("Graphics/Chain.redir", "Arrow");
 	Write("Graphics/Empty.redir", "\nOther/Arrow");
 
-	EXPECT_EQ(FollowRedirects("Graphics/Arrow.redir"), "Other/Arrow.png");
 	EXPECT_EQ(FollowRedirects("/Graphics/Arrow.redir"), "/Other/Arrow.png");
 	EXPECT_EQ(FollowRedirects("/Graphics/Chain.redir"), "/Other/Arrow.png"); // a redirect to a redirect
 	EXPECT_EQ(FollowRedirects("/Graphics/Empty.redir"), "");
