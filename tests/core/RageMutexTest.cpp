@@ -1,5 +1,6 @@
 #include "RageThreads.h"
 #include "RageUtil.h"
+#include "Threads_Pthreads.h"
 #include "RageTimer.h"
 #include "ThreadTestSupport.h"
 
@@ -96,6 +97,28 @@ TEST(RageEvent, DeadlinePassesWithoutSignal)
 	// The mutex is really held again: nobody else can take it.
 	EXPECT_FALSE(OtherThreadCanTake(event));
 	event.Unlock();
+}
+
+TEST(RageEvent, MonotonicDeadlineConvertsToTheWallClock)
+{
+	struct Case
+	{
+		RageTimer deadline, now;
+		timespec wallNow;
+		timespec want;
+	};
+	const Case cases[] = {
+		{{10, 500000}, {10, 0}, {1000, 200000000}, {1000, 700000000}},
+		{{11, 100000}, {10, 900000}, {1000, 950000000}, {1001, 150000000}},
+		// A deadline already passed lies before the wall clock's now.
+		{{9, 0}, {10, 0}, {1000, 0}, {999, 0}},
+	};
+	for (const Case &c : cases)
+	{
+		const timespec got = MonotonicDeadlineToWallClock(c.deadline, c.now, c.wallNow);
+		EXPECT_EQ(got.tv_sec, c.want.tv_sec);
+		EXPECT_NEAR(double(got.tv_nsec), double(c.want.tv_nsec), 2000.0);
+	}
 }
 
 TEST(RageEvent, BroadcastWakesEveryWaiter)
