@@ -1,5 +1,6 @@
 #include "RageUnicode.h"
 
+#include "RageLog.h"
 #include "RageUtil.h"
 
 #include <algorithm>
@@ -35,11 +36,6 @@ namespace
 
 	// Payload mask of a lead byte for sequence lengths 2 to 6.
 	constexpr unsigned char LeadMask[7] = {0, 0, 0x1F, 0x0F, 0x07, 0x03, 0x01};
-
-	void WarnUnicodeDoUpper(const std::string &rest)
-	{
-		fprintf(stderr, "UnicodeDoUpper: invalid character at \"%s\"\n", rest.c_str());
-	}
 
 	bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
@@ -268,7 +264,8 @@ int UnicodeDoUpper(char *bytes, size_t length, const unsigned char table[256])
 	if (replacement.size() == pos)
 		std::copy(replacement.begin(), replacement.end(), bytes);
 	else
-		WarnUnicodeDoUpper(std::string(bytes, length));
+		LogAtLocation(__FILE__, __LINE__,
+		              FormatString("UnicodeDoUpper: invalid character at \"%s\"", std::string(bytes, length).c_str()), true);
 	return decoded;
 }
 

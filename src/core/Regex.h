@@ -10,7 +10,7 @@ class Regex
 {
 public:
 	// A pattern that does not compile, or has 127 or more groups, is fatal.
-	explicit Regex(const std::string &pattern = "");
+	explicit Regex(const std::string &pattern);
 	Regex(const Regex &other);
 	Regex &operator=(const Regex &other);
 	~Regex();

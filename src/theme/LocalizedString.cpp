@@ -1,0 +1,72 @@
+#include "LocalizedString.h"
+
+#include "SubscriptionManager.h"
+
+namespace
+{
+	// Both constant-initialised, so static localized strings of any source
+	// file may be built before this file's initialisers run.
+	SubscriptionManager<LocalizedString> g_Subscribers;
+	LocalizedString::MakeLocalizer g_pMakeLocalizer = LocalizedStringImplDefault::Create;
+}
+
+ILocalizedStringImpl *LocalizedStringImplDefault::Create()
+{
+	return new LocalizedStringImplDefault;
+}
+
+void LocalizedStringImplDefault::Load(const std::string & /* group */, const std::string &name)
+{
+	m_sValue = name;
+}
+
+const std::string &LocalizedStringImplDefault::GetText() const
+{
+	return m_sValue;
+}
+
+LocalizedString::LocalizedString(const std::string &group, const std::string &name)
+	: m_sGroup(group), m_sName(name)
+{
+	g_Subscribers.Subscribe(this);
+	CreateImpl();
+}
+
+LocalizedString::LocalizedString(const LocalizedString &other)
+	: LocalizedString(other.m_sGroup, other.m_sName)
+{
+}
+
+LocalizedString::~LocalizedString()
+{
+	g_Subscribers.Unsubscribe(this);
+	delete m_pImpl;
+}
+
+void LocalizedString::CreateImpl()
+{
+	delete m_pImpl;
+	m_pImpl = g_pMakeLocalizer();
+	m_pImpl->Load(m_sGroup, m_sName);
+}
+
+void LocalizedString::Load(const std::string &group, const std::string &name)
+{
+	m_sGroup = group;
+	m_sName = name;
+	CreateImpl();
+}
+
+const std::string &LocalizedString::GetValue() const
+{
+	return m_pImpl->GetText();
+}
+
+void LocalizedString::SetLocalizerFactory(MakeLocalizer factory)
+{
+	g_pMakeLocalizer = factory;
+	if (g_Subscribers.m_pSubscribers == nullptr)
+		return;
+	for (LocalizedString *localized : *g_Subscribers.m_pSubscribers)
+		localized->CreateImpl();
+}
