@@ -114,7 +114,7 @@ public:
 protected:
 	MutexImpl *m_pMutex;
 	std::string m_sName;
-	uint64_t m_LockedBy = 0; // owner's thread ID, 0 while free
+	std::atomic<uint64_t> m_LockedBy{0}; // owner's thread ID, 0 while free; read unguarded
 	int m_LockCnt = 0; // locks by the owner beyond the first
 
 private:

@@ -25,6 +25,7 @@
 #include "lua.h"
 #include "lauxlib.h"
 
+#include "LuaHelpers.h"
 #include "LuaReference.h"
 
 class LuaBinding
@@ -100,9 +101,6 @@ private:
 	inline static const char *s_sBaseClassName = "";
 	std::vector<std::pair<const char *, MethodFunction>> m_aMethods;
 };
-
-// Raises the argument type error naming the given value's "__type".
-[[noreturn]] void LuaTypeError(lua_State *L, int iArg, const std::string &sExpectedType);
 
 // A number argument that must not be negative (NaN passes).
 float LuaReadNonNegativeFloat(lua_State *L, int iArg);

@@ -48,6 +48,17 @@ public:
 	void CollectGarbage();
 	void CollectGarbageStep(int iStepSize);
 
+	// Told of every Lua thread handed out and given back, under the Lua lock
+	// (the theme-script debugger hooks its threads this way).  Null: nobody.
+	class ThreadListener
+	{
+	public:
+		virtual ~ThreadListener() = default;
+		virtual void OnThreadGet(lua_State *L) = 0;
+		virtual void OnThreadRelease(lua_State *L) = 0;
+	};
+	static void SetThreadListener(ThreadListener *pListener);
+
 private:
 	lua_State *m_pLuaMain = nullptr;
 };

@@ -30,14 +30,13 @@ class LocalizedString
 public:
 	using MakeLocalizer = ILocalizedStringImpl *(*)();
 
-	LocalizedString(const std::string &group = "", const std::string &name = "");
+	LocalizedString(const std::string &group, const std::string &name);
 	LocalizedString(const LocalizedString &other);
 	LocalizedString &operator=(const LocalizedString &) = delete;
 	~LocalizedString();
 
 	void Load(const std::string &group, const std::string &name);
 	const std::string &GetValue() const;
-	operator const std::string &() const { return GetValue(); }
 
 	// Every localized string, existing and future, gets a fresh
 	// implementation from `factory`, loaded with its group and name.

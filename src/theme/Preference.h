@@ -93,8 +93,6 @@ public:
 	}
 
 	const T &Get() const { return m_currentValue; }
-	const T &GetDefault() const { return m_defaultValue; }
-	operator const T &() const { return m_currentValue; }
 	void Set(const T &value) { m_currentValue = value; }
 
 private:

@@ -3,6 +3,8 @@
 // the first subscription and never destroyed, so that static objects may
 // subscribe during static construction and leave during static destruction.
 
+#include "RageException.h"
+
 #include <set>
 
 template <class T>
@@ -21,7 +23,10 @@ public:
 
 	void Unsubscribe(T *p)
 	{
+		if (m_pSubscribers == nullptr)
+			m_pSubscribers = new std::set<T *>;
 		auto iter = m_pSubscribers->find(p);
+		ASSERT(iter != m_pSubscribers->end());
 		m_pSubscribers->erase(iter);
 	}
 };

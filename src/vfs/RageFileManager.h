@@ -25,9 +25,6 @@ public:
 	RageFileManager &operator=(const RageFileManager &) = delete;
 	~RageFileManager();
 
-	void MountInitialFilesystems();
-	void MountUserFilesystems();
-
 	// Mount table.
 	bool Mount(const std::string &type, const std::string &root, const std::string &mountPoint);
 	// Removes every mount that matches; an empty argument matches anything.

@@ -1,0 +1,422 @@
+#include "RageLog.h"
+
+#include "RageFile.h"
+#include "RageThreads.h"
+#include "RageTimer.h"
+#include "RageUtil.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <mutex>
+
+RageLog *LOG = nullptr;
+
+namespace
+{
+	enum { TARGET_MAIN, TARGET_INFO, TARGET_USER, TARGET_TIME, NUM_TARGETS };
+	const char *const TARGET_PATHS[NUM_TARGETS] = {
+		"/Logs/log.txt", "/Logs/info.txt", "/Logs/userlog.txt", "/Logs/timelog.txt"};
+
+	const std::string WARNING_SEPARATOR(41, '/');
+
+	// Fixed buffers for the crash path: written under "Log", read without locks.
+	constexpr size_t STATIC_LOG_SIZE = 32768;
+	char g_StaticLog[STATIC_LOG_SIZE];
+	uint32_t g_iStaticLogFill = 0;
+	bool g_bStaticLogFull = false;
+
+	constexpr int NUM_RECENT_LINES = 40;
+	constexpr int RECENT_LINE_SIZE = 1024;
+	char g_RecentLines[NUM_RECENT_LINES][RECENT_LINE_SIZE];
+	int g_iNextRecentLine = 0;
+	int g_iRecentLinesUsed = 0;
+
+	constexpr int KEYED_LINES_SIZE = 10240;
+	std::map<std::string, std::string> g_KeyedLines;
+	char g_KeyedLinesText[KEYED_LINES_SIZE];
+	int g_iKeyedLinesLength = 1;
+
+	// Keeps a thread out of a flush, or a file open or close, it is already in
+	// (the file layer may log while it works).
+	thread_local bool t_bFlushing = false;
+
+	void AddToStaticLog(const std::string &line)
+	{
+		if (g_bStaticLogFull)
+			return;
+		if (g_iStaticLogFill + line.size() + 1 > STATIC_LOG_SIZE)
+		{
+			static const char NOTICE[] = "\nStaticlog limit reached\n";
+			const size_t noticeLength = sizeof(NOTICE) - 1;
+			const size_t at = std::min<size_t>(g_iStaticLogFill, STATIC_LOG_SIZE - noticeLength);
+			memcpy(g_StaticLog + at, NOTICE, noticeLength);
+			g_bStaticLogFull = true;
+			return;
+		}
+		memcpy(g_StaticLog + g_iStaticLogFill, line.data(), line.size());
+		g_StaticLog[g_iStaticLogFill + line.size()] = '\n';
+		g_iStaticLogFill += uint32_t(line.size() + 1);
+	}
+
+	void AddToRecentLines(const std::string &line)
+	{
+		char *entry = g_RecentLines[g_iNextRecentLine];
+		const size_t length = std::min<size_t>(line.size(), RECENT_LINE_SIZE - 1);
+		memcpy(entry, line.data(), length);
+		entry[length] = '\0';
+		g_iRecentLinesUsed = std::max(g_iRecentLinesUsed, g_iNextRecentLine + 1);
+		g_iNextRecentLine = (g_iNextRecentLine + 1) % NUM_RECENT_LINES;
+	}
+
+	void RebuildKeyedLines()
+	{
+		std::string text;
+		for (const auto &entry : g_KeyedLines)
+			text += entry.second + "\n";
+		int length = int(text.size()) + 1;
+		if (length > KEYED_LINES_SIZE - 1)
+			length = KEYED_LINES_SIZE;
+		text.resize(KEYED_LINES_SIZE, '\0');
+		memcpy(g_KeyedLinesText, text.data(), size_t(length));
+		g_KeyedLinesText[KEYED_LINES_SIZE - 1] = '\0';
+		g_iKeyedLinesLength = length;
+	}
+
+	// Splits at line feeds keeping empty pieces; an empty text has no lines.
+	std::vector<std::string> SplitLines(const std::string &text)
+	{
+		std::vector<std::string> lines;
+		if (text.empty())
+			return lines;
+		size_t start = 0;
+		for (;;)
+		{
+			const size_t end = text.find('\n', start);
+			if (end == std::string::npos)
+			{
+				lines.push_back(text.substr(start));
+				return lines;
+			}
+			lines.push_back(text.substr(start, end - start));
+			start = end + 1;
+		}
+	}
+}
+
+struct RageLogShared
+{
+	RageThread m_WriterThread;
+	std::mutex m_WakeLock;
+	std::condition_variable m_Wake;
+	bool m_bWakeRequested = false;
+	bool m_bStop = false;
+	std::mutex m_FileLock;
+	RageFile m_Files[NUM_TARGETS];
+	std::string m_Pending[NUM_TARGETS];
+};
+
+RageLog::RageLog() : m_pShared(new RageLogShared), m_pLock(new RageMutex("Log"))
+{
+	m_pShared->m_WriterThread.SetName("RageLog");
+	m_pShared->m_WriterThread.Create(WriterThreadMain, this);
+}
+
+RageLog::~RageLog()
+{
+	// The last state texts end up in the log.
+	for (const std::string &piece : SplitLines(GetKeyedLines()))
+	{
+		const size_t first = piece.find_first_not_of("\r\n\t ");
+		if (first == std::string::npos)
+			continue;
+		const size_t last = piece.find_last_not_of("\r\n\t ");
+		LogInfo("%s", piece.substr(first, last - first + 1).c_str());
+	}
+
+	{
+		std::lock_guard<std::mutex> lock(m_pShared->m_WakeLock);
+		m_pShared->m_bStop = true;
+	}
+	m_pShared->m_Wake.notify_one();
+	m_pShared->m_WriterThread.Wait();
+
+	SetMainFileEnabled(false);
+	SetInfoFileEnabled(false);
+	SetUserFileEnabled(false);
+
+	delete m_pShared;
+	delete m_pLock;
+}
+
+int RageLog::WriterThreadMain(void *p)
+{
+	RageLog *log = static_cast<RageLog *>(p);
+	RageLogShared &shared = *log->m_pShared;
+	for (;;)
+	{
+		std::unique_lock<std::mutex> lock(shared.m_WakeLock);
+		const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+		while (!shared.m_bWakeRequested && !shared.m_bStop)
+		{
+			if (shared.m_Wake.wait_until(lock, deadline) == std::cv_status::timeout)
+				break;
+		}
+		if (shared.m_bStop)
+			return 0;
+		shared.m_bWakeRequested = false;
+		lock.unlock();
+		log->Flush();
+	}
+}
+
+void RageLog::SetMainFileEnabled(bool enabled)
+{
+	{
+		ScopedMutexLock lock(*m_pLock);
+		if (m_bMainFile == enabled)
+			return;
+		m_bMainFile = enabled;
+	}
+	SetTargetOpen(TARGET_MAIN, enabled);
+	SetTargetOpen(TARGET_TIME, enabled);
+}
+
+void RageLog::SetInfoFileEnabled(bool enabled)
+{
+	{
+		ScopedMutexLock lock(*m_pLock);
+		if (m_bInfoFile == enabled)
+			return;
+		m_bInfoFile = enabled;
+	}
+	SetTargetOpen(TARGET_INFO, enabled);
+}
+
+void RageLog::SetUserFileEnabled(bool enabled)
+{
+	{
+		ScopedMutexLock lock(*m_pLock);
+		if (m_bUserFile == enabled)
+			return;
+		m_bUserFile = enabled;
+	}
+	SetTargetOpen(TARGET_USER, enabled);
+}
+
+void RageLog::SetForceFlush(bool enabled)
+{
+	ScopedMutexLock lock(*m_pLock);
+	m_bForceFlush = enabled;
+}
+
+void RageLog::SetTargetOpen(int target, bool open)
+{
+	Flush();
+	if (t_bFlushing)
+		return;
+	t_bFlushing = true;
+	{
+		std::lock_guard<std::mutex> lock(m_pShared->m_FileLock);
+		RageFile &file = m_pShared->m_Files[target];
+		if (!open)
+		{
+			if (file.IsOpen())
+				file.Close();
+		}
+		else if (!file.IsOpen())
+		{
+			// Written in place rather than through a temporary file; starts empty.
+			if (!file.Open(TARGET_PATHS[target], ModeWrite | ModeInPlace))
+				fprintf(stderr, "Couldn't open %s: %s\n", TARGET_PATHS[target], file.GetError().c_str());
+		}
+	}
+	t_bFlushing = false;
+}
+
+void RageLog::Flush()
+{
+	if (t_bFlushing)
+		return;
+	t_bFlushing = true;
+	{
+		std::lock_guard<std::mutex> fileLock(m_pShared->m_FileLock);
+		std::string taken[NUM_TARGETS];
+		{
+			ScopedMutexLock lock(*m_pLock);
+			for (int i = 0; i < NUM_TARGETS; ++i)
+				taken[i].swap(m_pShared->m_Pending[i]);
+		}
+		// "Log" is released first: a slow disk never holds up other threads' lines.
+		for (int i = 0; i < NUM_TARGETS; ++i)
+		{
+			if (taken[i].empty() || !m_pShared->m_Files[i].IsOpen())
+				continue;
+			RageFile &file = m_pShared->m_Files[i];
+			file.Write(taken[i].data(), taken[i].size());
+			file.Flush();
+		}
+	}
+	t_bFlushing = false;
+}
+
+void RageLog::Write(int flags, const std::string &text)
+{
+	ScopedMutexLock lock(*m_pLock);
+	std::string *pending = m_pShared->m_Pending;
+	const bool warning = (flags & LINE_WARNING) != 0;
+
+	auto separator = [&] {
+		if (m_bMainFile)
+			pending[TARGET_MAIN] += WARNING_SEPARATOR + "\n";
+		printf("%s\n", WARNING_SEPARATOR.c_str());
+	};
+
+	const std::vector<std::string> lines = SplitLines(text);
+	if (warning)
+		separator();
+
+	const uint64_t us = GetMicrosecondsSinceStart();
+	const std::string stamp = FormatString("%02lu:%02lu.%03lu: ", (unsigned long)(us / 60000000),
+		(unsigned long)(us / 1000000 % 60), (unsigned long)(us / 1000 % 1000));
+
+	for (std::string line : lines)
+	{
+		if (warning)
+			line = "WARNING: " + line;
+		if (flags & LINE_INFO)
+		{
+			printf("%s\n", line.c_str());
+			AddToStaticLog(line);
+			if (m_bInfoFile)
+				pending[TARGET_INFO] += line + "\n";
+		}
+		if ((flags & LINE_USER) && m_bUserFile)
+			pending[TARGET_USER] += line + "\n";
+
+		line = stamp + line;
+		if (m_bMainFile)
+		{
+			if (flags & LINE_TIMING)
+				pending[TARGET_TIME] += line + "\n";
+			pending[TARGET_MAIN] += line + "\n";
+		}
+		AddToRecentLines(line);
+	}
+
+	if (warning)
+		separator();
+	fflush(stdout);
+}
+
+void RageLog::AfterWrite(int flags)
+{
+	bool forceFlush;
+	{
+		ScopedMutexLock lock(*m_pLock);
+		forceFlush = m_bForceFlush;
+	}
+	if (forceFlush)
+	{
+		Flush();
+		return;
+	}
+	if ((flags & (LINE_INFO | LINE_WARNING)) == 0)
+		return; // the writer's next pass picks it up
+	{
+		std::lock_guard<std::mutex> lock(m_pShared->m_WakeLock);
+		m_pShared->m_bWakeRequested = true;
+	}
+	m_pShared->m_Wake.notify_one();
+}
+
+#define LOG_LINE_WRITER(Name, flags) \
+	void RageLog::Name(const char *format, ...) \
+	{ \
+		va_list args; \
+		va_start(args, format); \
+		const std::string text = FormatStringV(format, args); \
+		va_end(args); \
+		Write(flags, text); \
+		AfterWrite(flags); \
+	}
+LOG_LINE_WRITER(LogTrace, 0)
+LOG_LINE_WRITER(LogInfo, LINE_INFO)
+LOG_LINE_WRITER(LogWarning, LINE_INFO | LINE_WARNING)
+LOG_LINE_WRITER(LogTiming, LINE_TIMING)
+#undef LOG_LINE_WRITER
+
+void RageLog::LogUser(const std::string &kind, const std::string &element, const char *format, ...)
+{
+	va_list args;
+	va_start(args, format);
+	std::string text = FormatStringV(format, args);
+	va_end(args);
+	if (!kind.empty())
+		text = FormatString("%s \"%s\" %s", kind.c_str(), element.c_str(), text.c_str());
+	Write(LINE_USER, text);
+	AfterWrite(LINE_USER);
+}
+
+void RageLog::SetKeyedLine(const std::string &key, const char *format, ...)
+{
+	va_list args;
+	va_start(args, format);
+	const std::string text = FormatStringV(format, args);
+	va_end(args);
+
+	ScopedMutexLock lock(*m_pLock);
+	g_KeyedLines[key] = text;
+	RebuildKeyedLines();
+}
+
+void RageLog::RemoveKeyedLine(const std::string &key)
+{
+	ScopedMutexLock lock(*m_pLock);
+	g_KeyedLines.erase(key);
+	RebuildKeyedLines();
+}
+
+const char *RageLog::GetStaticLog()
+{
+	g_StaticLog[STATIC_LOG_SIZE - 1] = '\0';
+	return g_StaticLog;
+}
+
+const char *RageLog::GetRecentLine(int n)
+{
+	if (n < 0 || n >= NUM_RECENT_LINES || n >= g_iRecentLinesUsed)
+		return nullptr;
+	if (g_iRecentLinesUsed == NUM_RECENT_LINES)
+		n = (n + g_iNextRecentLine) % NUM_RECENT_LINES;
+	return g_RecentLines[n];
+}
+
+const char *RageLog::GetKeyedLines()
+{
+	g_KeyedLinesText[std::max(0, std::min(g_iKeyedLinesLength, KEYED_LINES_SIZE) - 1)] = '\0';
+	return g_KeyedLinesText;
+}
+
+void LogAtLocation(const char *file, int line, const char *message, bool warning)
+{
+	const char *src = strstr(file, "src/");
+	const char *path = src ? src + 4 : file;
+	if (LOG == nullptr)
+	{
+		fprintf(stderr, "%s:%i: %s\n", path, line, message);
+		return;
+	}
+	if (warning)
+		LOG->LogWarning("%s:%i: %s", path, line, message);
+	else
+		LOG->LogTrace("%s:%i: %s", path, line, message);
+}
+
+void LogAtLocation(const char *file, int line, const std::string &message, bool warning)
+{
+	LogAtLocation(file, line, message.c_str(), warning);
+}

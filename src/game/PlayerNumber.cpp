@@ -1,0 +1,5 @@
+#include "PlayerNumber.h"
+
+static const char *PlayerNumberNames[] = {"P1", "P2"};
+XToString(PlayerNumber);
+LuaXType(PlayerNumber);

@@ -1,0 +1,18 @@
+#include "HangWatchdog.h"
+
+#include <atomic>
+
+namespace
+{
+	std::atomic<bool> g_bCrashing{false};
+}
+
+bool HangWatchdog::SetCrashing()
+{
+	return g_bCrashing.exchange(true);
+}
+
+bool HangWatchdog::IsCrashing()
+{
+	return g_bCrashing.load();
+}

@@ -1,0 +1,6 @@
+#include "SongScriptGuard.h"
+
+bool SongScriptGuard::IsBlocked(const std::string &)
+{
+	return false;
+}
