@@ -48,6 +48,7 @@ public:
 
 	XNodeValue *Copy() const override { return new XNodeStringValue(*this); }
 
+	using XNodeValue::GetValue;
 	void GetValue(std::string &out) const override;
 	void GetValue(int &out) const override;
 	void GetValue(float &out) const override;

@@ -16,6 +16,7 @@ class XNodeLuaValue : public XNodeValue
 public:
 	XNodeValue *Copy() const override { return new XNodeLuaValue(*this); }
 
+	using XNodeValue::GetValue;
 	void GetValue(std::string &out) const override;
 	void GetValue(int &out) const override;
 	void GetValue(float &out) const override;
