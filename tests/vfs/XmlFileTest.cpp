@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "DataFileTestEnv.h"
+#include "LuaScript.h"
 #include "RageFile.h"
 #include "XNode.h"
 #include "XmlFile.h"
@@ -283,4 +284,24 @@ TEST_F(XmlFileTest, MarkXmlSourceSetsEveryNode)
 		EXPECT_TRUE(node->GetAttrValue("_LegacyXml", legacy));
 		EXPECT_TRUE(legacy);
 	}
+}
+
+TEST_F(XmlFileTest, BrokenFileReportsItsFirstErrorOnce)
+{
+	WriteOs("broken.xml", "<a><b x=\"1></a>\n<c>");
+	XNode root;
+	ScriptErrorCatcher catcher;
+	EXPECT_FALSE(LoadFromFile(root, Vfs("broken.xml")));
+	EXPECT_EQ(catcher.GetErrorCount(), 2);
+	EXPECT_EQ(catcher.GetFirstError(), "XML: LoadFromFile failed: <x> attribute text: couldn't find matching quote");
+	EXPECT_TRUE(RecentLogContains("XML: LoadFromFile failed for file: /data/broken.xml"));
+}
+
+TEST_F(XmlFileTest, MissingFileIsReported)
+{
+	XNode root;
+	ScriptErrorCatcher catcher;
+	EXPECT_FALSE(LoadFromFile(root, Vfs("absent.xml")));
+	EXPECT_EQ(catcher.GetErrorCount(), 1);
+	EXPECT_EQ(catcher.GetFirstError().rfind("Couldn't open /data/absent.xml for reading: ", 0), 0u);
 }
