@@ -5,6 +5,8 @@
 #include <ctime>
 #include <string>
 
+#include "EnumHelper.h"
+
 constexpr int DAYS_IN_WEEK = 7;
 
 // A local date and time with the fields and ranges of the POSIX `tm`.
@@ -25,7 +27,6 @@ struct DateTime
 
 	static DateTime Now();
 	static DateTime Today();
-	static DateTime FromTm(const struct tm &t);
 
 	std::string ToString() const;
 	// False when the text holds no "year-month-day"; fields read before the
@@ -76,6 +77,8 @@ enum Month
 };
 // The month's English name ("March").
 const std::string &MonthToString(Month m);
+// In Lua: the table "Month" ("Month_January" ...) and Enum::Push/Check.
+LuaDeclareType(Month);
 // The month's name in the current language.
 std::string MonthToLocalizedString(Month m);
 

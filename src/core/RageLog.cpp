@@ -85,26 +85,6 @@ namespace
 		g_KeyedLinesText[KEYED_LINES_SIZE - 1] = '\0';
 		g_iKeyedLinesLength = length;
 	}
-
-	// Splits at line feeds keeping empty pieces; an empty text has no lines.
-	std::vector<std::string> SplitLines(const std::string &text)
-	{
-		std::vector<std::string> lines;
-		if (text.empty())
-			return lines;
-		size_t start = 0;
-		for (;;)
-		{
-			const size_t end = text.find('\n', start);
-			if (end == std::string::npos)
-			{
-				lines.push_back(text.substr(start));
-				return lines;
-			}
-			lines.push_back(text.substr(start, end - start));
-			start = end + 1;
-		}
-	}
 }
 
 struct RageLogShared
@@ -128,13 +108,12 @@ RageLog::RageLog() : m_pShared(new RageLogShared), m_pLock(new RageMutex("Log"))
 RageLog::~RageLog()
 {
 	// The last state texts end up in the log.
-	for (const std::string &piece : SplitLines(GetKeyedLines()))
+	std::vector<std::string> keyed;
+	SplitString(GetKeyedLines(), "\n", keyed, true);
+	for (std::string &piece : keyed)
 	{
-		const size_t first = piece.find_first_not_of("\r\n\t ");
-		if (first == std::string::npos)
-			continue;
-		const size_t last = piece.find_last_not_of("\r\n\t ");
-		LogInfo("%s", piece.substr(first, last - first + 1).c_str());
+		StripBothEnds(piece, "\r\n\t ");
+		LogInfo("%s", piece.c_str());
 	}
 
 	{
@@ -275,13 +254,12 @@ void RageLog::Write(int flags, const std::string &text)
 		printf("%s\n", WARNING_SEPARATOR.c_str());
 	};
 
-	const std::vector<std::string> lines = SplitLines(text);
+	std::vector<std::string> lines;
+	SplitString(text, "\n", lines, false);
 	if (warning)
 		separator();
 
-	const uint64_t us = GetMicrosecondsSinceStart();
-	const std::string stamp = FormatString("%02lu:%02lu.%03lu: ", (unsigned long)(us / 60000000),
-		(unsigned long)(us / 1000000 % 60), (unsigned long)(us / 1000 % 1000));
+	const std::string stamp = MicrosecondsToMMSSMsMsMs(GetMicrosecondsSinceStart()) + ": ";
 
 	for (std::string line : lines)
 	{

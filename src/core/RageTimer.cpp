@@ -1,5 +1,8 @@
 #include "RageTimer.h"
 
+#include "LuaManager.h"
+#include "lua.h"
+
 #include <cmath>
 #include <ctime>
 
@@ -142,3 +145,20 @@ bool RageTimer::IsBefore(const RageTimer &other) const
 		return m_secs < other.m_secs;
 	return m_us < other.m_us;
 }
+
+namespace
+{
+	int LuaGetTimeSinceStart(lua_State *L)
+	{
+		lua_pushnumber(L, GetTimeSinceStart());
+		return 1;
+	}
+
+	void LuaRegisterTimerGlobals(lua_State *L)
+	{
+		lua_pushcfunction(L, LuaGetTimeSinceStart);
+		lua_setglobal(L, "GetTimeSinceStart");
+	}
+}
+
+REGISTER_WITH_LUA_FUNCTION(LuaRegisterTimerGlobals);

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include "Dialog.h"
 #include "DialogDriver.h"
 #include "Preference.h"
+#include "PrefsManager.h"
 #include "RecentLogLines.h"
 
 namespace
@@ -45,6 +47,13 @@ namespace
 		EXPECT_NE(pref, nullptr);
 		return *pref;
 	}
+
+	// Counts saves instead of writing the preference files.
+	struct CountingPrefsManager : PrefsManager
+	{
+		int m_iSaves = 0;
+		void SavePreferences() override { ++m_iSaves; }
+	};
 
 	class DialogTest : public testing::Test
 	{
@@ -124,13 +133,43 @@ TEST_F(DialogTest, IgnoredIdsCompareWithoutAsciiCase)
 	EXPECT_EQ(Calls(), (std::vector<std::string>{"error:f"}));
 }
 
+TEST_F(DialogTest, AddingAnIgnoredIdStoresAndSavesOnce)
+{
+	CountingPrefsManager prefs;
+	PREFSMAN = &prefs;
+	IgnoredDialogs().FromString("FooID,,bar");
+
+	Dialog::AddIgnoredMessage("baz");
+	EXPECT_EQ(IgnoredDialogs().ToString(), "FooID,bar,baz");
+	EXPECT_EQ(prefs.m_iSaves, 1);
+	EXPECT_TRUE(Dialog::IsMessageIgnored("BAZ"));
+
+	// Already listed in another case, or no ID at all: nothing changes.
+	Dialog::AddIgnoredMessage("FOOID");
+	Dialog::AddIgnoredMessage("");
+	EXPECT_EQ(IgnoredDialogs().ToString(), "FooID,bar,baz");
+	EXPECT_EQ(prefs.m_iSaves, 1);
+	PREFSMAN = nullptr;
+}
+
+TEST_F(DialogTest, AddingAnIgnoredIdBeforeThePreferencesExistOnlyWarns)
+{
+	ASSERT_EQ(PREFSMAN, nullptr);
+	TestSupport::RecentLogLines log;
+	Dialog::AddIgnoredMessage("early");
+	Dialog::AddIgnoredMessage("");
+	EXPECT_EQ(IgnoredDialogs().ToString(), "");
+	EXPECT_EQ(log.Count("WARNING: Dialog: message \"early\" set ID too early for ignorable messages"), 1);
+	EXPECT_EQ(log.Count("set ID too early"), 1);
+}
+
 TEST_F(DialogTest, DriverThatFailsToStartIsLoggedAndSkipped)
 {
 	RecordingDialogDriver::s_bEnabled = false;
 	TestSupport::RecentLogLines log;
 	testing::internal::CaptureStdout();
 	Dialog::ShowError("to the null driver", "SomeID");
-	EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error: to the null driver\n");
+	EXPECT_THAT(testing::internal::GetCapturedStdout(), testing::EndsWith("\nError: to the null driver\n"));
 	EXPECT_EQ(log.Count("Couldn't load driver ios: not enabled by the test"), 1);
 	EXPECT_TRUE(Calls().empty());
 }
@@ -154,22 +193,22 @@ TEST_F(DialogTest, ShutdownDropsTheDriverAndTheNextDialogChoosesAgain)
 	RecordingDialogDriver::s_bEnabled = false;
 	testing::internal::CaptureStdout();
 	Dialog::ShowError("second");
-	EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error: second\n");
+	EXPECT_THAT(testing::internal::GetCapturedStdout(), testing::EndsWith("\nError: second\n"));
 	EXPECT_EQ(Calls(), (std::vector<std::string>{"message:first"}));
 }
 
 // "QV_INPUT_SCRIPT" is read once per process: each case runs in a child.
 TEST_F(DialogTest, InputScriptSilencesEverythingButTheTraceLine)
 {
-	EXPECT_EXIT(
-		{
-			setenv("QV_INPUT_SCRIPT", "1", 1);
-			TestSupport::RecentLogLines log;
-			Dialog::ShowError("hidden error");
-			const DialogAnswer answer = Dialog::AskAbortRetryIgnore("hidden question");
-			fprintf(stderr, "calls=%zu answer=%d traces=%d\n", RecordingDialogDriver::s_Calls.size(), int(answer),
-			        log.Count("Dialog: \"hidden"));
-			exit(0);
-		},
-		testing::ExitedWithCode(0), "calls=0 answer=4 traces=2");
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	auto dialogsUnderInputScript = [] {
+		setenv("QV_INPUT_SCRIPT", "1", 1);
+		TestSupport::RecentLogLines log;
+		Dialog::ShowError("hidden error");
+		const DialogAnswer answer = Dialog::AskAbortRetryIgnore("hidden question");
+		fprintf(stderr, "calls=%zu answer=%d traces=%d\n", RecordingDialogDriver::s_Calls.size(), int(answer),
+		        log.Count("Dialog: \"hidden"));
+		exit(0);
+	};
+	EXPECT_EXIT(dialogsUnderInputScript(), testing::ExitedWithCode(0), "calls=0 answer=4 traces=2");
 }

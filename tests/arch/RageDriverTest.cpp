@@ -46,7 +46,9 @@ TEST(DriverRegistry, FindsNamesInAnyLetterCaseOnly)
 		std::unique_ptr<RageDriver> driver(CreateDriverByName(g_SoundRegistry, c.name));
 		EXPECT_EQ(driver != nullptr, c.found) << "'" << c.name << "'";
 		if (driver)
+		{
 			EXPECT_NE(dynamic_cast<PulseDriver *>(driver.get()), nullptr);
+		}
 	}
 }
 
@@ -88,12 +90,12 @@ TEST(DriverRegistry, NamesCompareThroughTheLatin1UpperCaseTable)
 
 TEST(DriverRegistryDeathTest, SameNameTwiceInOneRegistryEndsTheProgram)
 {
-	EXPECT_EXIT(
-		{
-			static DriverRegistry registry;
-			RegisterRageDriver first(registry, "Null", MakePulse);
-			RegisterRageDriver second(registry, "NULL", MakePulse);
-		},
+	auto registerTwice = [] {
+		static DriverRegistry registry;
+		RegisterRageDriver first(registry, "Null", MakePulse);
+		RegisterRageDriver second(registry, "NULL", MakePulse);
+	};
+	EXPECT_EXIT(registerTwice(),
 		testing::ExitedWithCode(1), "Assertion 'm_pRegistrees->find\\(sName\\) == m_pRegistrees->end\\(\\)' failed");
 }
 

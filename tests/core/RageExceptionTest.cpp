@@ -89,6 +89,18 @@ TEST(Checkpoints, ReportIsCutToTheBuffer)
 	EXPECT_EQ(strlen(buffer), sizeof(buffer) - 1);
 }
 
+using CheckpointLogging = WithLog;
+
+TEST_F(CheckpointLogging, WritesEachCheckpointAsATraceLineWhenOn)
+{
+	RecordCheckpoint("Quiet.cpp", 1, "not logged");
+	SetCheckpointLogging(true);
+	RecordCheckpoint("Loud.cpp", 2, "logged");
+	SetCheckpointLogging(false);
+	EXPECT_EQ(CountRecentLinesWith("        Loud.cpp:2 logged"), 1);
+	EXPECT_EQ(CountRecentLinesWith("not logged"), 0);
+}
+
 TEST(CheckpointsDeathTest, UnknownThreadSectionAppearsOnlyWithACheckpoint)
 {
 	// A fresh process, so that no earlier test left checkpoints in the shared slot.
@@ -107,15 +119,21 @@ TEST(CheckpointsDeathTest, UnknownThreadSectionAppearsOnlyWithACheckpoint)
 		::testing::ExitedWithCode(0), "^        Foreign.cpp:5 from a foreign thread\n$");
 }
 
-TEST(RageExceptionDeathTest, ThrowOnTheHandlerThreadRunsTheHandler)
+TEST(RageExceptionDeathTest, ThrowOnTheHandlerThreadLogsTheBannerAndRunsTheHandler)
 {
 	EXPECT_EXIT(
 		{
-			RageException::SetFatalErrorHandler(
-				[](const std::string &message) { fprintf(stderr, "handler got: %s\n", message.c_str()); });
+			LOG = new RageLog;
+			RageException::SetFatalErrorHandler([](const std::string &message) {
+				// The banner is in the log before the handler runs.
+				for (int i = 0; const char *line = RageLog::GetRecentLine(i); ++i)
+					fprintf(stderr, "%s\n", strchr(line, ' ') + 1);
+				fprintf(stderr, "handler got: %s\n", message.c_str());
+			});
 			RageException::Throw("bad %s %i", "thing", 42);
 		},
-		::testing::ExitedWithCode(1), "handler got: bad thing 42");
+		::testing::ExitedWithCode(1),
+		"\n/{54}\nException: bad thing 42\n/{54}\n\nhandler got: bad thing 42\n$");
 }
 
 TEST(RageExceptionDeathTest, ThrowOnAnotherThreadTakesTheFatalPath)

@@ -1,5 +1,6 @@
 #include "RageThreads.h"
 #include "RageUtil.h"
+#include "Threads_Pthreads.h"
 #include "RageTimer.h"
 #include "ThreadTestSupport.h"
 
@@ -98,6 +99,28 @@ TEST(RageEvent, DeadlinePassesWithoutSignal)
 	event.Unlock();
 }
 
+TEST(RageEvent, MonotonicDeadlineConvertsToTheWallClock)
+{
+	struct Case
+	{
+		RageTimer deadline, now;
+		timespec wallNow;
+		timespec want;
+	};
+	const Case cases[] = {
+		{{10, 500000}, {10, 0}, {1000, 200000000}, {1000, 700000000}},
+		{{11, 100000}, {10, 900000}, {1000, 950000000}, {1001, 150000000}},
+		// A deadline already passed lies before the wall clock's now.
+		{{9, 0}, {10, 0}, {1000, 0}, {999, 0}},
+	};
+	for (const Case &c : cases)
+	{
+		const timespec got = MonotonicDeadlineToWallClock(c.deadline, c.now, c.wallNow);
+		EXPECT_EQ(got.tv_sec, c.want.tv_sec);
+		EXPECT_NEAR(double(got.tv_nsec), double(c.want.tv_nsec), 2000.0);
+	}
+}
+
 TEST(RageEvent, BroadcastWakesEveryWaiter)
 {
 	RageEvent event("Broadcast");
@@ -181,31 +204,43 @@ TEST(RageEventDeathTest, MisuseIsFatal)
 	EXPECT_EXIT(event.Broadcast(), ::testing::ExitedWithCode(1), "Assertion 'IsLockedByThisThread\\(\\)' failed");
 }
 
+namespace
+{
+	struct HolderArgs
+	{
+		RageMutex *mutex;
+		RageSemaphore *held;
+	};
+
+	int HoldAndSleep(void *p)
+	{
+		auto *args = static_cast<HolderArgs *>(p);
+		args->mutex->Lock();
+		args->held->Post();
+		std::this_thread::sleep_for(std::chrono::seconds(30));
+		return 0;
+	}
+
+	// A registered thread waits for a mutex that a sleeping thread holds.
+	void WaitForAMutexHeldBySleepingThread()
+	{
+		RageMutex mutex("Stuck mutex");
+		RageSemaphore held("held");
+		HolderArgs args{&mutex, &held};
+		RageThread holder;
+		holder.SetName("Holder");
+		holder.Create(HoldAndSleep, &args);
+		held.Wait();
+		ThreadRegistration waiter("Waiter");
+		mutex.Lock();
+	}
+}
+
 TEST(RageMutexDeathTest, SlowDeadlockNamesMutexWaiterAndHolder)
 {
 	EXPECT_EXIT(
 		{
-			RageMutex mutex("Stuck mutex");
-			RageSemaphore held("held");
-			RageThread holder;
-			holder.SetName("Holder");
-			struct Args
-			{
-				RageMutex *mutex;
-				RageSemaphore *held;
-			} args{&mutex, &held};
-			holder.Create(
-				[](void *p) {
-					auto *a = static_cast<Args *>(p);
-					a->mutex->Lock();
-					a->held->Post();
-					std::this_thread::sleep_for(std::chrono::seconds(30));
-					return 0;
-				},
-				&args);
-			held.Wait();
-			ThreadRegistration waiter("Waiter");
-			mutex.Lock();
+			WaitForAMutexHeldBySleepingThread();
 			exit(0);
 		},
 		::testing::ExitedWithCode(1),

@@ -8,11 +8,14 @@
 
 #include <string>
 
-// Forked children re-run the binary, so threads in the parent are harmless.
-inline const bool g_bThreadsafeDeathTests = [] {
-	GTEST_FLAG_SET(death_test_style, "threadsafe");
-	return true;
-}();
+// Death-test children re-run the binary, so threads in the parent are harmless.
+class ThreadsafeDeathTests : public ::testing::Environment
+{
+public:
+	void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+inline ::testing::Environment *const g_pThreadsafeDeathTests =
+	::testing::AddGlobalTestEnvironment(new ThreadsafeDeathTests);
 
 // A log that opens no files; its lines are read back from the recent lines.
 class WithLog : public ::testing::Test

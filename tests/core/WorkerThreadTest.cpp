@@ -133,10 +133,10 @@ TEST_F(WorkerThreadTest, AwaitHeartbeatGivesUpAtTheDeadline)
 TEST(WorkerThreadDeathTest, AwaitHeartbeatWithoutHeartbeatIsFatal)
 {
 	GTEST_FLAG_SET(death_test_style, "threadsafe");
-	EXPECT_EXIT(
-		{
-			SleepingWorker worker;
-			worker.AwaitHeartbeat();
-		},
+	auto awaitWithoutHeartbeat = [] {
+		SleepingWorker worker;
+		worker.AwaitHeartbeat();
+	};
+	EXPECT_EXIT(awaitWithoutHeartbeat(),
 		testing::ExitedWithCode(1), "Assertion 'm_fHeartbeat != -1' failed");
 }
