@@ -4,6 +4,7 @@
 #include <cstring>
 #include <sys/stat.h>
 
+#include "DirectFilenameDB.h"
 #include "RageException.h"
 #include "RageFileDriverDirectHelpers.h"
 #include "RageFileObjDirect.h"
