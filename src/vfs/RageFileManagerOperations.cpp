@@ -133,7 +133,7 @@ void RageFileManager::GetDirListing(const std::string &maskIn, std::vector<std::
 	if (mask.find("/..") != std::string::npos)
 		return;
 
-	size_t start = out.size();
+	const size_t start = out.size();
 	int contributors = 0;
 	{
 		ReferencedDrivers refs;
