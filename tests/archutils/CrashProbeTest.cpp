@@ -140,6 +140,14 @@ TEST_F(CrashProbe, CAssertReportsTheBareExpression)
 	EXPECT_TRUE(Contains(report, "Assertion failure: int main(int, char**): probeValue == 0")) << report;
 }
 
+TEST_F(CrashProbe, CAssertPerrorReportsTheErrorText)
+{
+	EXPECT_TRUE(ExitedWith(Run("assert-perror"), 1));
+	const std::string report = Report();
+	EXPECT_EQ(ReportLine(report, "Crash reason:   "), "No such file or directory");
+	EXPECT_TRUE(Contains(report, "Assertion failure: int main(int, char**): No such file or directory")) << report;
+}
+
 TEST_F(CrashProbe, CAssertInALoadedLibraryEndsInTheFatalPath)
 {
 	EXPECT_TRUE(ExitedWith(Run("dlopen-assert", {KORR_ASSERT_LIB}), 1)) << m_Child.Stderr();
@@ -179,6 +187,14 @@ TEST_F(CrashProbe, CrashBeforeArgumentsWereHandled)
 	EXPECT_TRUE(ExitedWith(Run("before-args"), 1));
 	EXPECT_EQ(m_Child.Stderr(), "Crash handler failed: CrashHandlerHandleArgs was not called\n");
 	EXPECT_EQ(access(m_sReport.c_str(), F_OK), -1);
+}
+
+TEST_F(CrashProbe, SecondCrashWhileHandlingOneEndsAtOnce)
+{
+	EXPECT_TRUE(ExitedWith(Run("twice"), 1));
+	EXPECT_EQ(ReportLine(Report(), "Crash reason:   "), "first");
+	EXPECT_TRUE(Contains(m_Child.Stderr(), "Crash handler failed: \"second\" while still in the crash handler\n"))
+		<< m_Child.Stderr();
 }
 
 TEST_F(CrashProbe, UnhandledSignalTakesItsDefaultAction)

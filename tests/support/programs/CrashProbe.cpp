@@ -20,6 +20,7 @@
 #include "SignalCallbacks.h"
 #include "SystemInfo.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -159,6 +160,10 @@ int main(int argc, char *argv[])
 		int probeValue = argc;
 		assert(probeValue == 0);
 	}
+	else if (mode == "assert-perror")
+	{
+		assert_perror(ENOENT);
+	}
 	else if (mode == "dlopen-assert" && argc >= 4)
 	{
 		void *library = dlopen(argv[3], RTLD_NOW);
@@ -169,6 +174,11 @@ int main(int argc, char *argv[])
 		}
 		auto probe = reinterpret_cast<int (*)(int)>(dlsym(library, "korr_probe_assert"));
 		probe(1);
+	}
+	else if (mode == "twice")
+	{
+		CrashWithMessage("first");
+		CrashWithMessage("second");
 	}
 	else if (mode == "emergency")
 	{
