@@ -184,11 +184,15 @@ TEST_F(ScopedMutexLockTiming, OnlyLongHoldsAreReported)
 	longHold.Unlock();
 	EXPECT_EQ(CountRecentLinesWith(FormatString("Lock at src/somewhere/Timed.cpp:%i took ", longLine)), 1);
 
+	RageTimer held;
+	held.Reset();
 	const int shortLine = __LINE__ + 1;
 	ScopedMutexLock shortHold(mutex, "src/somewhere/Timed.cpp", shortLine);
 	SleepMs(2);
 	shortHold.Unlock();
-	EXPECT_EQ(CountRecentLinesWith(FormatString("Lock at src/somewhere/Timed.cpp:%i took ", shortLine)), 0);
+	// A busy machine may preempt the holder past the limit; then the line is right.
+	if (held.SecondsAgo() < 0.015f)
+		EXPECT_EQ(CountRecentLinesWith(FormatString("Lock at src/somewhere/Timed.cpp:%i took ", shortLine)), 0);
 }
 
 TEST(RageEventDeathTest, MisuseIsFatal)
