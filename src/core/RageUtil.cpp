@@ -1,6 +1,8 @@
 #include "RageUtil.h"
 
 #include "LocalizedString.h"
+#include "RageFile.h"
+#include "RageFileManager.h"
 #include "RageLog.h"
 #include "Regex.h"
 
@@ -505,6 +507,38 @@ std::string GetWorkingDirectory()
 	if (getcwd(buffer, sizeof(buffer)) == nullptr)
 		return std::string();
 	return buffer;
+}
+
+bool GetFileContents(const std::string &path, std::string &text, bool firstLineOnly)
+{
+	if (!IsAFile(path))
+		return false;
+
+	auto warn = [&path](const RageFile &file) {
+		if (LOG != nullptr)
+			LOG->LogWarning("GetFileContents(%s): %s", path.c_str(), file.GetError().c_str());
+		else
+			fprintf(stderr, "WARNING: GetFileContents(%s): %s\n", path.c_str(), file.GetError().c_str());
+	};
+
+	RageFile file;
+	if (!file.Open(path, ModeRead))
+	{
+		warn(file);
+		return false;
+	}
+
+	std::string contents;
+	const int result = firstLineOnly ? file.GetLine(contents) : file.Read(contents, file.GetFileSize());
+	if (result == -1)
+	{
+		warn(file);
+		return false;
+	}
+	if (firstLineOnly)
+		StripTrailingNewlines(contents);
+	text = std::move(contents);
+	return true;
 }
 
 // ---- Number and time text ----

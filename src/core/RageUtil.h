@@ -127,6 +127,10 @@ bool FindCommandLineOption(const std::string &name, int index = 0, std::string *
 
 // The process's working directory; empty when the system cannot report it.
 std::string GetWorkingDirectory();
+// Reads a whole file of the virtual file system, or only its first line
+// without its line end. A missing file gives false silently, a failed open
+// or read false and a warning; `text` changes only on success.
+bool GetFileContents(const std::string &path, std::string &text, bool firstLineOnly = false);
 
 // ---- Number and time text ----
 

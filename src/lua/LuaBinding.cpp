@@ -13,14 +13,14 @@ namespace
 // Constant-initialised: registrars enter it from static initialisers.
 SubscriptionManager<LuaBinding> g_Bindings;
 
-// Maps the table of each table-form object to its native pointer.
+// Maps the table of each table-form object to its native pointer; created
+// when first needed.
 void PushObjectTable(lua_State *L)
 {
 	static LuaReference s_ObjectTable;
 	s_ObjectTable.PushValue(L);
 	if (lua_istable(L, -1))
 		return;
-	// Unset, or left from an earlier Lua state.
 	lua_pop(L, 1);
 	lua_newtable(L);
 	lua_pushvalue(L, -1);

@@ -49,6 +49,7 @@ struct Impl
 };
 Impl *pImpl = nullptr;
 LuaManager::ThreadListener *g_pThreadListener = nullptr;
+unsigned g_iStateSerial = 0;
 
 int LuaPanic(lua_State *L)
 {
@@ -68,6 +69,7 @@ void OpenLibrary(lua_State *L, lua_CFunction pOpener)
 LuaManager::LuaManager()
 {
 	pImpl = new Impl;
+	++g_iStateSerial;
 	LUA = this;
 
 	lua_State *L = luaL_newstate();
@@ -200,6 +202,8 @@ void LuaManager::CollectGarbageStep(int iStepSize)
 }
 
 void LuaManager::SetThreadListener(ThreadListener *pListener) { g_pThreadListener = pListener; }
+
+unsigned LuaManager::GetStateSerial() { return g_iStateSerial; }
 
 namespace
 {

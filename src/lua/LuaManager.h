@@ -59,6 +59,10 @@ public:
 	};
 	static void SetThreadListener(ThreadListener *pListener);
 
+	// Counts the Lua states built in this process, so registry keys kept from
+	// an earlier state are never used on a later one.
+	static unsigned GetStateSerial();
+
 private:
 	lua_State *m_pLuaMain = nullptr;
 };

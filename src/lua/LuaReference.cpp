@@ -11,16 +11,29 @@
 
 LuaReference::LuaReference() = default;
 
+// A key of an earlier Lua state (a static reference that outlived it) is
+// never touched again.
+bool LuaReference::IsKeyed() const
+{
+	return m_iReference >= 0 && LUA != nullptr && m_iStateSerial == LuaManager::GetStateSerial();
+}
+
+void LuaReference::KeyFromStack(lua_State *L)
+{
+	m_iReference = luaL_ref(L, LUA_REGISTRYINDEX);
+	m_iStateSerial = LuaManager::GetStateSerial();
+}
+
 LuaReference::LuaReference(const LuaReference &other)
 {
-	if (other.m_iReference < 0)
+	if (!other.IsKeyed())
 	{
-		m_iReference = other.m_iReference;
+		m_iReference = other.m_iReference < 0 ? other.m_iReference : NIL_REFERENCE;
 		return;
 	}
 	lua_State *L = LUA->Get();
 	other.PushValue(L);
-	m_iReference = luaL_ref(L, LUA_REGISTRYINDEX);
+	KeyFromStack(L);
 	LUA->Release(L);
 }
 
@@ -29,14 +42,14 @@ LuaReference &LuaReference::operator=(const LuaReference &other)
 	if (this == &other)
 		return *this;
 	Unregister();
-	if (other.m_iReference < 0)
+	if (!other.IsKeyed())
 	{
-		m_iReference = other.m_iReference;
+		m_iReference = other.m_iReference < 0 ? other.m_iReference : NIL_REFERENCE;
 		return *this;
 	}
 	lua_State *L = LUA->Get();
 	other.PushValue(L);
-	m_iReference = luaL_ref(L, LUA_REGISTRYINDEX);
+	KeyFromStack(L);
 	LUA->Release(L);
 	return *this;
 }
@@ -49,7 +62,7 @@ void LuaReference::Unregister()
 {
 	if (LUA == nullptr || m_iReference == NO_REFERENCE)
 		return;
-	if (m_iReference >= 0)
+	if (IsKeyed())
 	{
 		lua_State *L = LUA->Get();
 		luaL_unref(L, LUA_REGISTRYINDEX, m_iReference);
@@ -60,7 +73,7 @@ void LuaReference::Unregister()
 
 void LuaReference::PushValue(lua_State *L) const
 {
-	if (m_iReference < 0)
+	if (!IsKeyed())
 		lua_pushnil(L);
 	else
 		lua_rawgeti(L, LUA_REGISTRYINDEX, m_iReference);
@@ -68,9 +81,9 @@ void LuaReference::PushValue(lua_State *L) const
 
 void LuaReference::TakeFromStack(lua_State *L)
 {
-	if (m_iReference >= 0)
+	if (IsKeyed())
 		luaL_unref(L, LUA_REGISTRYINDEX, m_iReference);
-	m_iReference = luaL_ref(L, LUA_REGISTRYINDEX);
+	KeyFromStack(L);
 }
 
 void LuaReference::MakeNil()
@@ -83,7 +96,7 @@ void LuaReference::Clear() { Unregister(); }
 
 int LuaReference::ValueType() const
 {
-	if (m_iReference < 0)
+	if (!IsKeyed())
 		return LUA_TNIL;
 	lua_State *L = LUA->Get();
 	PushValue(L);
@@ -158,6 +171,14 @@ bool LuaReadReference(lua_State *L, LuaReference &ref, int iIndex)
 {
 	lua_pushvalue(L, iIndex);
 	ref.TakeFromStack(L);
+	return true;
+}
+
+bool LuaReadSharedReference(lua_State *L, AutoPtrCopyOnWrite<LuaReference> &ref, int iIndex)
+{
+	auto *pRef = new LuaReference;
+	LuaReadReference(L, *pRef, iIndex);
+	ref.Reset(pRef);
 	return true;
 }
 

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "AutoPtrCopyOnWrite.h"
+
 struct lua_State;
 
 class LuaReference
@@ -41,8 +43,11 @@ private:
 	static constexpr int NO_REFERENCE = -2; // LUA_NOREF
 	static constexpr int NIL_REFERENCE = -1; // LUA_REFNIL
 	void Unregister();
+	bool IsKeyed() const;
+	void KeyFromStack(lua_State *L);
 
 	int m_iReference = NO_REFERENCE;
+	unsigned m_iStateSerial = 0; // the Lua state the key belongs to
 };
 
 // A reference that starts out holding a new empty table.
@@ -70,4 +75,6 @@ public:
 };
 
 bool LuaReadReference(lua_State *L, LuaReference &ref, int iIndex);
+// Puts a new reference to the value at iIndex into the holder as sole owner.
+bool LuaReadSharedReference(lua_State *L, AutoPtrCopyOnWrite<LuaReference> &ref, int iIndex);
 void LuaPushReference(lua_State *L, const LuaReference &ref);

@@ -37,14 +37,14 @@ public:
 
 	void Load(const std::string &group, const std::string &name);
 	const std::string &GetValue() const;
+	// A fresh implementation from the current factory, loaded again.
+	void CreateImpl();
 
 	// Every localized string, existing and future, gets a fresh
 	// implementation from `factory`, loaded with its group and name.
 	static void SetLocalizerFactory(MakeLocalizer factory);
 
 private:
-	void CreateImpl();
-
 	std::string m_sGroup;
 	std::string m_sName;
 	ILocalizedStringImpl *m_pImpl = nullptr;

@@ -252,9 +252,12 @@ bool FilenameDB::ResolvePath(std::string &path)
 			break;
 		const std::string component = path.substr(size_t(begin), size_t(size));
 
+		// Folders are asked for with their trailing slash, under the same key
+		// as every other look-up, so no folder is cached twice.
+		const std::string folder = prefix.empty() ? prefix : prefix + "/";
 		if (set == nullptr)
 		{
-			set = GetFileSet(prefix, true);
+			set = GetFileSet(folder, true);
 			seenFlushCount = m_iFlushCount;
 		}
 		else
@@ -263,7 +266,7 @@ bool FilenameDB::ResolvePath(std::string &path)
 			if (seenFlushCount != m_iFlushCount)
 			{
 				m_Mutex.Unlock();
-				set = GetFileSet(prefix, true);
+				set = GetFileSet(folder, true);
 				seenFlushCount = m_iFlushCount;
 			}
 		}

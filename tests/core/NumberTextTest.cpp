@@ -1,5 +1,6 @@
 #include "LocalizedString.h"
 #include "RageUtil.h"
+#include "ThreadTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -151,6 +152,36 @@ TEST(ParseInt, ReadsLeadingNumberOrGivesDefault)
 	EXPECT_EQ(ParseLong("99999999999"), 99999999999L);
 	EXPECT_EQ(ParseLongLong("-9000000000000000000"), -9000000000000000000LL);
 	EXPECT_EQ(ParseLongLong("99999999999999999999", nullptr, 10, 8), 8);
+}
+
+using ParseWarnings = WithLog;
+
+TEST_F(ParseWarnings, BadIntegerTextLogsOneWarning)
+{
+	struct Case
+	{
+		std::string (*parse)();
+		std::string line;
+	};
+	const Case cases[] = {
+		{[] { return IntToString(ParseInt("abc", nullptr, 10, 7)); }, "WARNING: stoi(abc): stoi"},
+		{[] { return IntToString(ParseInt("99999999999")); }, "WARNING: stoi(99999999999): stoi"},
+		{[] { return std::to_string(ParseLong("x")); }, "WARNING: stol(x): stol"},
+		{[] { return std::to_string(ParseLongLong("99999999999999999999")); }, "WARNING: stoll(99999999999999999999): stoll"},
+		{[] { return BoolToString(StringToBool("yes")); }, "WARNING: stoi(yes): stoi"},
+	};
+	testing::internal::CaptureStdout();
+	for (const Case &c : cases)
+	{
+		const int before = CountRecentLinesWith(c.line);
+		c.parse();
+		EXPECT_EQ(CountRecentLinesWith(c.line), before + 1) << c.line;
+	}
+	const int before = CountRecentLinesWith("stoi(");
+	EXPECT_EQ(ParseInt("  42xyz"), 42);
+	EXPECT_TRUE(StringToBool("TRUE"));
+	EXPECT_EQ(CountRecentLinesWith("stoi("), before);
+	testing::internal::GetCapturedStdout();
 }
 
 TEST(ParseInt, KeepsTheCallersErrnoOnSuccess)

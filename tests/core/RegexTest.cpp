@@ -1,8 +1,13 @@
 #include "Regex.h"
 
+#include "RageException.h"
+#include "ThreadTestSupport.h"
+
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -83,6 +88,29 @@ TEST(Regex, CopiesCompileTheirOwnPattern)
 	EXPECT_TRUE(assigned.Match("song2"));
 }
 
+TEST(Regex, OneObjectMatchesOnSeveralThreadsAtOnce)
+{
+	const Regex pattern("^(\\d+)-(\\w+)$");
+	std::atomic<int> wrong {0};
+	std::vector<std::thread> threads;
+	for (int t = 0; t < 4; ++t)
+	{
+		threads.emplace_back([&pattern, &wrong, t] {
+			const std::string number = std::to_string(t * 1000);
+			const std::string word(t + 1, 'w');
+			for (int i = 0; i < 2000; ++i)
+			{
+				Strings groups;
+				if (!pattern.MatchGroups(number + "-" + word, groups) || groups != Strings {number, word})
+					++wrong;
+			}
+		});
+	}
+	for (std::thread &thread : threads)
+		thread.join();
+	EXPECT_EQ(wrong, 0);
+}
+
 TEST(Regex, AcceptsUpTo126Groups)
 {
 	Strings groups;
@@ -94,12 +122,16 @@ TEST(Regex, AcceptsUpTo126Groups)
 
 TEST(RegexDeathTest, TooManyGroupsIsFatal)
 {
-	GTEST_FLAG_SET(death_test_style, "threadsafe");
-	EXPECT_DEATH(Regex(Groups(127)), "Assertion 'm_iBackrefs < 128' failed");
+	EXPECT_EXIT(Regex(Groups(127)), ::testing::ExitedWithCode(1), "Assertion 'm_iBackrefs < 128' failed");
 }
 
 TEST(RegexDeathTest, InvalidPatternIsFatal)
 {
-	GTEST_FLAG_SET(death_test_style, "threadsafe");
-	EXPECT_DEATH(Regex("["), "Invalid regex: \"\\[\" \\(.*\\)\\.");
+	EXPECT_EXIT(
+		{
+			RageException::SetFatalErrorHandler(
+				[](const std::string &message) { fprintf(stderr, "fatal: %s\n", message.c_str()); });
+			Regex bad("[");
+		},
+		::testing::ExitedWithCode(1), "fatal: Invalid regex: \"\\[\" \\(missing terminating .*\\)\\.");
 }

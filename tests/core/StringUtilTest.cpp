@@ -1,8 +1,11 @@
 #include "RageUtil.h"
+#include "TestSupport.h"
+#include "ThreadTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using Strings = std::vector<std::string>;
@@ -318,4 +321,21 @@ TEST(GetWorkingDirectory, IsAnAbsolutePath)
 	const std::string directory = GetWorkingDirectory();
 	ASSERT_FALSE(directory.empty());
 	EXPECT_EQ(directory[0], '/');
+}
+
+TEST(GetWorkingDirectoryDeathTest, RemovedFolderGivesEmptyText)
+{
+	// In a child process: the working directory changes.
+	EXPECT_EXIT(
+		{
+			std::string gone;
+			{
+				TestSupport::TempDir dir;
+				gone = dir.Path();
+				if (chdir(gone.c_str()) != 0)
+					exit(2);
+			}
+			exit(GetWorkingDirectory().empty() ? 0 : 3);
+		},
+		::testing::ExitedWithCode(0), "");
 }

@@ -1,0 +1,159 @@
+#include "Actor.h"
+
+#include "lua.h"
+#include "lauxlib.h"
+
+#include "LuaBinding.h"
+#include "LuaManager.h"
+#include "LuaScript.h"
+
+Actor::Actor() : m_pLuaInstance(new LuaClass) {}
+
+Actor::Actor(const Actor &other)
+	: MessageSubscriber(other), m_sName(other.m_sName), m_Current(other.m_Current), m_Tweens(other.m_Tweens),
+	  m_Commands(other.m_Commands), m_pLuaInstance(new LuaClass(*other.m_pLuaInstance))
+{
+}
+
+Actor::~Actor()
+{
+	UnsubscribeAll();
+	delete m_pLuaInstance;
+}
+
+void Actor::BeginTweening(float)
+{
+	TweenState dest = DestTweenState();
+	m_Tweens.push_back(dest);
+}
+
+void Actor::BlendTweenStates(TweenState &out, const TweenState &a, const TweenState &b, float f)
+{
+	auto blend = [f](float x, float y) { return x + (y - x) * f; };
+	out.fX = blend(a.fX, b.fX);
+	out.fY = blend(a.fY, b.fY);
+	out.fZ = blend(a.fZ, b.fZ);
+	out.fRotationZ = blend(a.fRotationZ, b.fRotationZ);
+	out.fZoomX = blend(a.fZoomX, b.fZoomX);
+	out.fZoomY = blend(a.fZoomY, b.fZoomY);
+	out.fDiffuseAlpha = blend(a.fDiffuseAlpha, b.fDiffuseAlpha);
+}
+
+void Actor::AddCommand(const std::string &sName, const AutoPtrCopyOnWrite<LuaReference> &cmd)
+{
+	static const std::string sSuffix = "Message";
+	if (sName.size() > sSuffix.size() && sName.compare(sName.size() - sSuffix.size(), sSuffix.size(), sSuffix) == 0)
+	{
+		const std::string sMessage = sName.substr(0, sName.size() - sSuffix.size());
+		if (!MessageManager::IsSubscribedToMessage(this, sMessage))
+			SubscribeToMessage(sMessage);
+	}
+	m_Commands[sName] = cmd;
+}
+
+void Actor::HandleMessage(const Message &msg)
+{
+	auto it = m_Commands.find(msg.GetName() + "Message");
+	if (it == m_Commands.end() || !it->second.IsSet() || it->second->HoldsNil())
+		return;
+
+	lua_State *L = LUA->Get();
+	it->second->PushValue(L);
+	PushSelf(L);
+	msg.PushParamTable(L);
+	std::string sError = "Error playing command:";
+	LuaRunFunctionOnStack(L, sError, 2, 0, true);
+	LUA->Release(L);
+}
+
+void Actor::PushSelf(lua_State *L)
+{
+	m_pLuaInstance->PushValue(L);
+	LuaBinding::AttachClassMetatable(L, "Actor", this);
+}
+
+// The Lua methods the Lua layer's users need so far.
+class LunaActor : public Luna<Actor>
+{
+public:
+	static int name(Actor *p, lua_State *L)
+	{
+		p->SetName(luaL_checkstring(L, 1));
+		COMMON_RETURN_SELF;
+	}
+	static int linear(Actor *p, lua_State *L)
+	{
+		p->BeginTweening(LuaReadNonNegativeFloat(L, 1));
+		COMMON_RETURN_SELF;
+	}
+	static int x(Actor *p, lua_State *L)
+	{
+		p->DestTweenState().fX = static_cast<float>(luaL_checknumber(L, 1));
+		COMMON_RETURN_SELF;
+	}
+	static int y(Actor *p, lua_State *L)
+	{
+		p->DestTweenState().fY = static_cast<float>(luaL_checknumber(L, 1));
+		COMMON_RETURN_SELF;
+	}
+	static int z(Actor *p, lua_State *L)
+	{
+		p->DestTweenState().fZ = static_cast<float>(luaL_checknumber(L, 1));
+		COMMON_RETURN_SELF;
+	}
+	static int zoom(Actor *p, lua_State *L)
+	{
+		float f = static_cast<float>(luaL_checknumber(L, 1));
+		p->DestTweenState().fZoomX = f;
+		p->DestTweenState().fZoomY = f;
+		COMMON_RETURN_SELF;
+	}
+	static int diffusealpha(Actor *p, lua_State *L)
+	{
+		p->DestTweenState().fDiffuseAlpha = static_cast<float>(luaL_checknumber(L, 1));
+		COMMON_RETURN_SELF;
+	}
+	static int rotationz(Actor *p, lua_State *L)
+	{
+		p->DestTweenState().fRotationZ = static_cast<float>(luaL_checknumber(L, 1));
+		COMMON_RETURN_SELF;
+	}
+	static int GetX(Actor *p, lua_State *L)
+	{
+		lua_pushnumber(L, p->GetCurrentState().fX);
+		return 1;
+	}
+	static int GetY(Actor *p, lua_State *L)
+	{
+		lua_pushnumber(L, p->GetCurrentState().fY);
+		return 1;
+	}
+	static int GetName(Actor *p, lua_State *L)
+	{
+		lua_pushstring(L, p->GetName().c_str());
+		return 1;
+	}
+	static int GetParent(Actor *, lua_State *L)
+	{
+		lua_pushnil(L);
+		return 1;
+	}
+
+	LunaActor() : Luna<Actor>("Actor")
+	{
+		ADD_METHOD(name);
+		ADD_METHOD(linear);
+		ADD_METHOD(x);
+		ADD_METHOD(y);
+		ADD_METHOD(z);
+		ADD_METHOD(zoom);
+		ADD_METHOD(diffusealpha);
+		ADD_METHOD(rotationz);
+		ADD_METHOD(GetX);
+		ADD_METHOD(GetY);
+		ADD_METHOD(GetName);
+		ADD_METHOD(GetParent);
+	}
+};
+
+LUA_REGISTER_CLASS(Actor)

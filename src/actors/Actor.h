@@ -1,0 +1,66 @@
+#pragma once
+// The scene-graph node, in the small form the Lua layer needs so far: a name,
+// a current tween state with a queue of tween destinations, commands run on
+// messages, and its own Lua table.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "AutoPtrCopyOnWrite.h"
+#include "MessageManager.h"
+
+struct lua_State;
+class LuaClass;
+class LuaReference;
+
+// The animated properties of an actor, copied by value.
+struct TweenState
+{
+	float fX = 0, fY = 0, fZ = 0;
+	float fRotationZ = 0;
+	float fZoomX = 1, fZoomY = 1;
+	float fDiffuseAlpha = 1;
+
+	bool operator==(const TweenState &other) const = default;
+};
+
+class Actor : public MessageSubscriber
+{
+public:
+	Actor();
+	Actor(const Actor &other);
+	Actor &operator=(const Actor &) = delete;
+	~Actor() override;
+
+	const std::string &GetName() const { return m_sName; }
+	void SetName(const std::string &sName) { m_sName = sName; }
+
+	TweenState &GetCurrentState() { return m_Current; }
+	const TweenState &GetCurrentState() const { return m_Current; }
+	// The last queued tween's state, or the current state when none is queued.
+	TweenState &DestTweenState() { return m_Tweens.empty() ? m_Current : m_Tweens.back(); }
+	// Queues a tween ending in a copy of the destination state.
+	void BeginTweening(float fSeconds);
+	bool IsTweening() const { return !m_Tweens.empty(); }
+	size_t GetTweenCount() const { return m_Tweens.size(); }
+
+	// Each value of out = a + (b - a) * f.
+	static void BlendTweenStates(TweenState &out, const TweenState &a, const TweenState &b, float f);
+
+	// A command named "...Message" subscribes the actor to that message.
+	void AddCommand(const std::string &sName, const AutoPtrCopyOnWrite<LuaReference> &cmd);
+	bool HasCommand(const std::string &sName) const { return m_Commands.count(sName) != 0; }
+	// Runs the command named after the message with its parameter table.
+	void HandleMessage(const Message &msg) override;
+
+	// Pushes the actor's own table with its class metatable.
+	virtual void PushSelf(lua_State *L);
+
+private:
+	std::string m_sName;
+	TweenState m_Current;
+	std::vector<TweenState> m_Tweens;
+	std::map<std::string, AutoPtrCopyOnWrite<LuaReference>> m_Commands;
+	LuaClass *m_pLuaInstance;
+};

@@ -1,0 +1,58 @@
+// The main routine of every test binary. Death tests that end in the fatal
+// path re-execute this binary as the crash-report child, so the hooks object
+// (the report names the architecture) and the crash-handler arguments are
+// handled before GoogleTest reads its arguments.
+
+#include <gtest/gtest.h>
+
+#include "ArchHooks.h"
+#include "CrashHandler.h"
+#include "CrashHandlerChild.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+	// The crash-report child of a test binary writes the report as usual and
+	// then copies it to standard error, where death tests look for the reason.
+	[[noreturn]] void RunCrashReportChild()
+	{
+		const std::string path = CrashReportChild();
+		if (!path.empty())
+		{
+			if (FILE *report = std::fopen(path.c_str(), "r"))
+			{
+				char buffer[4096];
+				size_t got;
+				while ((got = std::fread(buffer, 1, sizeof(buffer), report)) > 0)
+					std::fwrite(buffer, 1, got, stderr);
+				std::fclose(report);
+			}
+		}
+		std::exit(0);
+	}
+}
+
+int main(int argc, char **argv)
+{
+	HOOKS = ArchHooks::Create();
+	if (argc == 2 && std::string(argv[1]) == "--private-do-crash-handler")
+		RunCrashReportChild();
+	CrashHandlerHandleArgs(argc, argv);
+
+	// No test writes the shared /tmp/crashinfo.txt.
+	const char *tmp = std::getenv("TMPDIR");
+	const std::string reportPath = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
+		"/korrindale-test-crashinfo-" + std::to_string(getpid()) + ".txt";
+	SetCrashReportPath(reportPath.c_str());
+
+	testing::InitGoogleTest(&argc, argv);
+	const int result = RUN_ALL_TESTS();
+	std::remove(reportPath.c_str());
+	delete HOOKS;
+	HOOKS = nullptr;
+	return result;
+}

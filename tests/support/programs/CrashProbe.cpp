@@ -1,0 +1,135 @@
+// A small program that starts like the game and then fails on purpose, for
+// the crash-handler tests. Usage: korr_crashprobe <mode> <report path> [arg].
+// The crash-report child is this program again, started with only
+// "--private-do-crash-handler"; the hooks' start-up turns it into the child.
+
+#undef NDEBUG
+#include <cassert>
+
+#include "ArchHooks.h"
+#include "CrashHandler.h"
+#include "EmergencyShutdown.h"
+#include "RageException.h"
+#include "RageLog.h"
+#include "RageThreads.h"
+#include "RageUtil.h"
+#include "SignalCallbacks.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <dlfcn.h>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+	bool NeverHandles(int, siginfo_t *, const ucontext_t *)
+	{
+		return false;
+	}
+
+	void Nothing()
+	{
+	}
+
+	int SleepForever(void *)
+	{
+		for (;;)
+			pause();
+		return 0;
+	}
+
+	void Ready()
+	{
+		std::printf("ready\n");
+		std::fflush(stdout);
+	}
+}
+
+int main(int argc, char *argv[])
+{
+	const std::string mode = argc >= 2 ? argv[1] : "";
+	if (mode == "before-args")
+	{
+		CrashWithMessage("too early");
+		return 0;
+	}
+	if (mode == "default-action")
+	{
+		SignalCallbacks::Add(NeverHandles);
+		raise(SIGSEGV);
+		return 0;
+	}
+
+	ThreadRegistration mainThread("Main thread");
+	SetCommandLineArguments(argc, argv);
+	HOOKS = ArchHooks::Create();
+	HOOKS->Init();
+	if (argc < 3)
+		return 2;
+	SetCrashReportPath(argv[2]);
+
+	LOG = new RageLog;
+	LOG->LogInfo("Probe static line");
+	LOG->SetKeyedLine("Probe", "probe keyed line");
+	RecordCheckpoint(__FILE__, __LINE__, "probe ready");
+
+	if (mode == "wait")
+	{
+		Ready();
+		while (!QuitRequested.load())
+			usleep(10000);
+		std::printf("quit requested\n");
+		return 0;
+	}
+	if (mode == "segv")
+	{
+		*static_cast<volatile int *>(nullptr) = 1;
+	}
+	else if (mode == "throw")
+	{
+		throw std::runtime_error("boom");
+	}
+	else if (mode == "throw-int")
+	{
+		throw 42;
+	}
+	else if (mode == "assert")
+	{
+		int probeValue = argc;
+		assert(probeValue == 0);
+	}
+	else if (mode == "dlopen-assert" && argc >= 4)
+	{
+		void *library = dlopen(argv[3], RTLD_NOW);
+		if (library == nullptr)
+		{
+			std::fprintf(stderr, "dlopen: %s\n", dlerror());
+			return 3;
+		}
+		auto probe = reinterpret_cast<int (*)(int)>(dlsym(library, "korr_probe_assert"));
+		probe(1);
+	}
+	else if (mode == "emergency")
+	{
+		for (int i = 0; i < 5; ++i)
+			AddEmergencyFunc(Nothing);
+	}
+	else if (mode == "dump-all" || mode == "dump-one")
+	{
+		RageThread worker;
+		worker.SetName("Probe worker");
+		worker.Create(SleepForever, nullptr);
+		uint64_t workerId = 0;
+		for (int index = 0; GetThreadIdBySlot(index, workerId); ++index)
+		{
+			if (std::strcmp(GetThreadNameById(workerId), "Probe worker") == 0)
+				break;
+		}
+		CrashWithThreadDump(mode == "dump-all" ? "probe dump" : "probe deadlock",
+			mode == "dump-all" ? RageThread::GetInvalidId() : workerId);
+	}
+	return 4;
+}
