@@ -145,7 +145,7 @@ std::string ThemeManager::MakeElementName(const std::string &group, const std::s
 std::string ThemeManager::GetNextFallbackGroup(const IniFile &metrics, const std::string &group)
 {
 	std::string expression;
-	if (!metrics.GetValue(group, "Fallback", expression))
+	if (!metrics.GetValue(group, "Fallback", expression) || LUA == nullptr)
 		return std::string();
 
 	lua_State *L = LUA->Get();
