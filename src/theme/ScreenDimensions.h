@@ -39,7 +39,7 @@ public:
 	bool SetDefaultFromString(const std::string &) override { return false; }
 	std::string ToString() const override;
 	void FromString(const std::string &) override {}
-	void PushValue(lua_State *L) const;
+	void PushValue(lua_State *L) const override;
 
 private:
 	bool m_bIsWidth;

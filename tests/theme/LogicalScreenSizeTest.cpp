@@ -2,13 +2,13 @@
 
 #include "ScreenDimensions.h"
 
-class ScreenDimensionsTest : public ThemeFixture
+class LogicalScreenSizeTest : public ThemeFixture
 {
 protected:
 	int Global(const std::string &name) { return std::stoi(Eval(name)); }
 };
 
-TEST_F(ScreenDimensionsTest, LogicalSizeFollowsThemeAndDisplay)
+TEST_F(LogicalScreenSizeTest, LogicalSizeFollowsThemeAndDisplay)
 {
 	struct Case
 	{
@@ -41,7 +41,7 @@ TEST_F(ScreenDimensionsTest, LogicalSizeFollowsThemeAndDisplay)
 	}
 }
 
-TEST_F(ScreenDimensionsTest, PortraitMenusLetterboxed)
+TEST_F(LogicalScreenSizeTest, PortraitMenusLetterboxed)
 {
 	WriteThemeFile("Themes/Child/metrics.ini", "[Common]\nPortraitLetterboxMenus=true\n");
 	m_aspect.Set(0.5625f);
@@ -56,7 +56,7 @@ TEST_F(ScreenDimensionsTest, PortraitMenusLetterboxed)
 	EXPECT_EQ(Eval("IsPortraitDisplay()"), "true");
 }
 
-TEST_F(ScreenDimensionsTest, FixedSizeForcesItsAspect)
+TEST_F(LogicalScreenSizeTest, FixedSizeForcesItsAspect)
 {
 	m_aspect.Set(4.0f / 3.0f);
 	Load("Fixed");
@@ -66,7 +66,7 @@ TEST_F(ScreenDimensionsTest, FixedSizeForcesItsAspect)
 	EXPECT_FLOAT_EQ(m_display.GetCenteringAspect(), 1280.0f / 720.0f);
 }
 
-TEST_F(ScreenDimensionsTest, WindowAndScreenCoordinates)
+TEST_F(LogicalScreenSizeTest, WindowAndScreenCoordinates)
 {
 	Load("Child");
 	m_display.m_rect = RectI{100, 0, 100 + 854 * 2, 481 * 2};
@@ -79,7 +79,7 @@ TEST_F(ScreenDimensionsTest, WindowAndScreenCoordinates)
 	EXPECT_FLOAT_EQ(y, 240 * 2);
 }
 
-TEST_F(ScreenDimensionsTest, ThemeWidthPreferenceReadsButRefusesToBeSet)
+TEST_F(LogicalScreenSizeTest, ThemeWidthPreferenceReadsButRefusesToBeSet)
 {
 	Load("Child");
 	IPreference *width = IPreference::FindByName("ThemeWidth");
