@@ -190,15 +190,22 @@ ScreenSizePreference::ScreenSizePreference(const std::string &name, PreferenceTy
 {
 }
 
+// Scripts may ask before any theme is loaded: the size is 0 until then.
+float ScreenSizePreference::GetSize() const
+{
+	if (!ScreenDimensions::HasFixedThemeSize() && (!g_fThemeWidth.IsLoaded() || !g_fThemeHeight.IsLoaded()))
+		return 0;
+	return m_bIsWidth ? ScreenDimensions::GetScreenWidth() : ScreenDimensions::GetScreenHeight();
+}
+
 std::string ScreenSizePreference::ToString() const
 {
-	const float value = m_bIsWidth ? ScreenDimensions::GetScreenWidth() : ScreenDimensions::GetScreenHeight();
-	return FormatString("%d", static_cast<int>(value));
+	return FormatString("%d", static_cast<int>(GetSize()));
 }
 
 void ScreenSizePreference::PushValue(lua_State *L) const
 {
-	LuaPushFloat(L, m_bIsWidth ? ScreenDimensions::GetScreenWidth() : ScreenDimensions::GetScreenHeight());
+	LuaPushFloat(L, GetSize());
 }
 
 // ---- Lua functions ----

@@ -42,5 +42,6 @@ public:
 	void PushValue(lua_State *L) const override;
 
 private:
+	float GetSize() const;
 	bool m_bIsWidth;
 };
