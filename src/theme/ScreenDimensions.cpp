@@ -2,35 +2,34 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "lua.h"
 
 #include "LuaHelpers.h"
 #include "LuaManager.h"
-#include "PrefsManager.h"
+#include "RageDisplay.h"
 #include "RageException.h"
 #include "RageUtil.h"
+#include "ThemeManager.h"
 #include "ThemeMetric.h"
 
 namespace
 {
-	ThemeMetric<float> SCREEN_WIDTH("Common", "ScreenWidth");
-	ThemeMetric<float> SCREEN_HEIGHT("Common", "ScreenHeight");
-	ThemeMetric<bool> PORTRAIT_LETTERBOX_MENUS("Common", "PortraitLetterboxMenus");
+	constexpr float DEFAULT_ASPECT = 16.0f / 9.0f;
 
-	ScreenSizePreference g_ThemeWidth("ThemeWidth", EphemeralImmutable, true);
-	ScreenSizePreference g_ThemeHeight("ThemeHeight", EphemeralImmutable, false);
+	ThemeMetric<float> g_fThemeWidth("Common", "ScreenWidth");
+	ThemeMetric<float> g_fThemeHeight("Common", "ScreenHeight");
+	ThemeMetric<bool> g_bPortraitLetterboxMenus("Common", "PortraitLetterboxMenus");
+
+	ScreenSizePreference g_ThemeWidthPreference("ThemeWidth", EphemeralImmutable, true);
+	ScreenSizePreference g_ThemeHeightPreference("ThemeHeight", EphemeralImmutable, false);
 
 	int g_iFixedWidth = 0;
 	int g_iFixedHeight = 0;
 	bool g_bMenusLetterboxed = false;
 
-	float AspectRatio()
-	{
-		return PREFSMAN != nullptr ? PREFSMAN->m_fDisplayAspectRatio.Get() : 16.0f / 9.0f;
-	}
-
-	// Rounds up only where floats still hold fractions.
+	// Rounds up while the value still has a fractional part to round.
 	float Ceil(float x)
 	{
 		return std::fabs(x) < 8388608.0f ? std::ceil(x) : x;
@@ -38,67 +37,36 @@ namespace
 
 	float Even(float x)
 	{
-		const int whole = static_cast<int>(x);
-		return static_cast<float>(whole - whole % 2);
+		const int i = static_cast<int>(x);
+		return static_cast<float>(i - i % 2);
 	}
+
+	float ThemeWidth() { return g_fThemeWidth.GetValue(); }
+	float ThemeHeight() { return g_fThemeHeight.GetValue(); }
 
 	float PortraitWidth()
 	{
-		return Even(Ceil(std::max(4 * SCREEN_HEIGHT.GetValue() / 3, SCREEN_WIDTH.GetValue())));
+		return Even(Ceil(std::max(4 * ThemeHeight() / 3, ThemeWidth())));
 	}
-}
 
-float ScreenDimensions::GetThemeAspectRatio()
-{
-	if (HasFixedThemeSize())
-		return static_cast<float>(g_iFixedWidth) / g_iFixedHeight;
-	return SCREEN_WIDTH.GetValue() / SCREEN_HEIGHT.GetValue();
-}
-
-float ScreenDimensions::GetScreenWidth()
-{
-	if (HasFixedThemeSize())
-		return static_cast<float>(g_iFixedWidth);
-	const float aspect = AspectRatio();
-	const float width = SCREEN_WIDTH.GetValue();
-	if (aspect < 1)
-		return PortraitWidth();
-	if (aspect > width / SCREEN_HEIGHT.GetValue())
+	bool LetterboxMetric()
 	{
-		const float scale = aspect / GetThemeAspectRatio();
-		ASSERT(scale >= 1);
-		return Even(Ceil(scale * width));
+		return g_bPortraitLetterboxMenus.IsLoaded() && g_bPortraitLetterboxMenus.GetValue();
 	}
-	return Even(Ceil(width));
-}
 
-float ScreenDimensions::GetRawScreenHeight()
-{
-	if (HasFixedThemeSize())
-		return static_cast<float>(g_iFixedHeight);
-	const float aspect = AspectRatio();
-	const float height = SCREEN_HEIGHT.GetValue();
-	if (aspect < 1)
-		return Ceil(PortraitWidth() / aspect);
-	if (aspect < SCREEN_WIDTH.GetValue() / height)
+	RectI DrawingArea()
 	{
-		const float scale = GetThemeAspectRatio() / aspect;
-		ASSERT(scale >= 1);
-		return Ceil(scale * height);
+		ASSERT(DISPLAY != nullptr);
+		return DISPLAY->GetCenteringRect();
 	}
-	return Ceil(height);
 }
 
-float ScreenDimensions::GetScreenHeight()
+float ScreenDimensions::GetDisplayAspectRatio()
 {
-	if (g_bMenusLetterboxed && AspectRatio() < 1 && PortraitLetterboxMenus())
-		return Ceil(SCREEN_HEIGHT.GetValue());
-	return GetRawScreenHeight();
-}
-
-bool ScreenDimensions::IsPortraitDisplay()
-{
-	return AspectRatio() < 1;
+	const auto *preference = dynamic_cast<Preference<float> *>(IPreference::FindByName("DisplayAspectRatio"));
+	const float aspect = preference != nullptr ? preference->Get() : DEFAULT_ASPECT;
+	// 0 or less (or not a number) would give an endless or negative height.
+	return aspect > 0 ? aspect : DEFAULT_ASPECT;
 }
 
 bool ScreenDimensions::HasFixedThemeSize()
@@ -106,14 +74,65 @@ bool ScreenDimensions::HasFixedThemeSize()
 	return g_iFixedWidth > 0 && g_iFixedHeight > 0;
 }
 
+float ScreenDimensions::GetThemeAspectRatio()
+{
+	if (HasFixedThemeSize())
+		return static_cast<float>(g_iFixedWidth) / static_cast<float>(g_iFixedHeight);
+	return ThemeWidth() / ThemeHeight();
+}
+
+float ScreenDimensions::GetScreenWidth()
+{
+	if (HasFixedThemeSize())
+		return static_cast<float>(g_iFixedWidth);
+	const float aspect = GetDisplayAspectRatio();
+	if (aspect < 1)
+		return PortraitWidth();
+	if (aspect > ThemeWidth() / ThemeHeight())
+	{
+		const float fScale = aspect / GetThemeAspectRatio();
+		ASSERT(fScale >= 1);
+		return Even(Ceil(fScale * ThemeWidth()));
+	}
+	return Even(Ceil(ThemeWidth()));
+}
+
+float ScreenDimensions::GetRawScreenHeight()
+{
+	if (HasFixedThemeSize())
+		return static_cast<float>(g_iFixedHeight);
+	const float aspect = GetDisplayAspectRatio();
+	if (aspect < 1)
+		return Ceil(PortraitWidth() / aspect);
+	if (aspect < ThemeWidth() / ThemeHeight())
+	{
+		const float fScale = GetThemeAspectRatio() / aspect;
+		ASSERT(fScale >= 1);
+		return Ceil(fScale * ThemeHeight());
+	}
+	return Ceil(ThemeHeight());
+}
+
+float ScreenDimensions::GetScreenHeight()
+{
+	if (AreMenusLetterboxed())
+		return Ceil(ThemeHeight());
+	return GetRawScreenHeight();
+}
+
+bool ScreenDimensions::IsPortraitDisplay()
+{
+	return GetDisplayAspectRatio() < 1;
+}
+
 bool ScreenDimensions::PortraitLetterboxMenus()
 {
-	return PORTRAIT_LETTERBOX_MENUS.IsLoaded() && PORTRAIT_LETTERBOX_MENUS.GetValue();
+	return LetterboxMetric();
 }
 
 bool ScreenDimensions::AreMenusLetterboxed()
 {
-	return g_bMenusLetterboxed && AspectRatio() < 1 && PortraitLetterboxMenus();
+	return g_bMenusLetterboxed && IsPortraitDisplay() && LetterboxMetric();
 }
 
 void ScreenDimensions::SetMenusLetterboxed(bool letterboxed)
@@ -127,14 +146,66 @@ void ScreenDimensions::SetFixedThemeSize(int width, int height)
 	g_iFixedHeight = height;
 }
 
+void ScreenDimensions::WindowToScreen(float &x, float &y)
+{
+	const RectI r = DrawingArea();
+	x = (x - r.left) * GetScreenWidth() / static_cast<float>(r.right - r.left);
+	y = (y - r.top) * GetRawScreenHeight() / static_cast<float>(r.bottom - r.top);
+}
+
+void ScreenDimensions::ScreenToWindow(float &x, float &y)
+{
+	const RectI r = DrawingArea();
+	x = x * static_cast<float>(r.right - r.left) / GetScreenWidth() + r.left;
+	y = y * static_cast<float>(r.bottom - r.top) / GetRawScreenHeight() + r.top;
+}
+
+void ScreenDimensions::ReloadScreenDimensions()
+{
+	g_fThemeWidth.Read();
+	g_fThemeHeight.Read();
+	g_bPortraitLetterboxMenus.Read();
+
+	SetFixedThemeSize(THEME != nullptr ? THEME->GetThemeWidth() : 0, THEME != nullptr ? THEME->GetThemeHeight() : 0);
+	if (DISPLAY != nullptr)
+	{
+		const bool fixed = g_iFixedWidth >= 1 && g_iFixedHeight >= 1;
+		DISPLAY->SetCenteringAspect(
+			fixed ? static_cast<float>(g_iFixedWidth) / static_cast<float>(g_iFixedHeight) : 0.0f);
+	}
+
+	const float width = GetScreenWidth();
+	const float height = GetScreenHeight();
+	const auto set = [](const char *name, float value) { LUA->SetGlobal(name, static_cast<int>(value)); };
+	set("SCREEN_WIDTH", width);
+	set("SCREEN_HEIGHT", height);
+	set("SCREEN_LEFT", 0);
+	set("SCREEN_RIGHT", width);
+	set("SCREEN_TOP", 0);
+	set("SCREEN_BOTTOM", height);
+	set("SCREEN_CENTER_X", 0.5f * width);
+	set("SCREEN_CENTER_Y", 0.5f * height);
+	set("ASPECT_SCALE_FACTOR", (width / height) / GetThemeAspectRatio());
+}
+
+// ---- Preferences ----
+
+ScreenSizePreference::ScreenSizePreference(const std::string &name, PreferenceType type, bool isWidth)
+	: IPreference(name, type), m_bIsWidth(isWidth)
+{
+}
+
+// Scripts may ask before any theme is loaded: the size is 0 until then.
 float ScreenSizePreference::GetSize() const
 {
+	if (!ScreenDimensions::HasFixedThemeSize() && (!g_fThemeWidth.IsLoaded() || !g_fThemeHeight.IsLoaded()))
+		return 0;
 	return m_bIsWidth ? ScreenDimensions::GetScreenWidth() : ScreenDimensions::GetScreenHeight();
 }
 
 std::string ScreenSizePreference::ToString() const
 {
-	return IntToString(static_cast<int>(GetSize()));
+	return FormatString("%d", static_cast<int>(GetSize()));
 }
 
 void ScreenSizePreference::PushValue(lua_State *L) const
@@ -142,34 +213,36 @@ void ScreenSizePreference::PushValue(lua_State *L) const
 	LuaPushFloat(L, GetSize());
 }
 
+// ---- Lua functions ----
+
 namespace
 {
-	int LuaGetScreenAspectRatio(lua_State *L)
+	int GetScreenAspectRatio(lua_State *L)
 	{
-		float aspect = AspectRatio();
-		if (aspect < 1 && ScreenDimensions::PortraitLetterboxMenus())
-			aspect = ScreenDimensions::GetScreenWidth() / SCREEN_HEIGHT.GetValue();
+		float aspect = ScreenDimensions::GetDisplayAspectRatio();
+		if (aspect < 1 && LetterboxMetric())
+			aspect = ScreenDimensions::GetScreenWidth() / ThemeHeight();
 		LuaPushFloat(L, aspect);
 		return 1;
 	}
 
-	int LuaGetThemeAspectRatio(lua_State *L)
+	int GetThemeAspectRatio(lua_State *L)
 	{
 		LuaPushFloat(L, ScreenDimensions::GetThemeAspectRatio());
 		return 1;
 	}
 
-	int LuaIsPortraitDisplay(lua_State *L)
+	int IsPortraitDisplay(lua_State *L)
 	{
-		lua_pushboolean(L, ScreenDimensions::IsPortraitDisplay());
+		LuaPushBool(L, ScreenDimensions::IsPortraitDisplay());
 		return 1;
 	}
 
-	void RegisterGetScreenAspectRatio(lua_State *L) { lua_register(L, "GetScreenAspectRatio", LuaGetScreenAspectRatio); }
-	void RegisterGetThemeAspectRatio(lua_State *L) { lua_register(L, "GetThemeAspectRatio", LuaGetThemeAspectRatio); }
-	void RegisterIsPortraitDisplay(lua_State *L) { lua_register(L, "IsPortraitDisplay", LuaIsPortraitDisplay); }
+	void LuaRegisterScreenDimensions(lua_State *L)
+	{
+		lua_register(L, "GetScreenAspectRatio", GetScreenAspectRatio);
+		lua_register(L, "GetThemeAspectRatio", GetThemeAspectRatio);
+		lua_register(L, "IsPortraitDisplay", IsPortraitDisplay);
+	}
 }
-
-REGISTER_WITH_LUA_FUNCTION(RegisterGetScreenAspectRatio)
-REGISTER_WITH_LUA_FUNCTION(RegisterGetThemeAspectRatio)
-REGISTER_WITH_LUA_FUNCTION(RegisterIsPortraitDisplay)
+REGISTER_WITH_LUA_FUNCTION(LuaRegisterScreenDimensions)

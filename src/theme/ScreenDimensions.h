@@ -1,34 +1,42 @@
 #pragma once
-// The logical screen size in theme units: the theme's nominal size from the
-// metrics "Common" "ScreenWidth" and "ScreenHeight", widened or heightened
-// to the display's aspect ratio (the preference "DisplayAspectRatio"), or
-// a fixed size the theme sets outright.
+// The logical screen size in which actors are placed: the theme's nominal
+// size widened or heightened to the display's aspect, or the theme's fixed
+// size. Published to Lua as the SCREEN_* globals.
 
 #include "Preference.h"
+
+struct lua_State;
 
 namespace ScreenDimensions
 {
 	float GetThemeAspectRatio();
 	float GetScreenWidth();
-	float GetRawScreenHeight();
 	float GetScreenHeight();
+	// The height before letterboxed menus are taken into account.
+	float GetRawScreenHeight();
 	bool IsPortraitDisplay();
 	bool HasFixedThemeSize();
 	bool PortraitLetterboxMenus();
 	bool AreMenusLetterboxed();
 	void SetMenusLetterboxed(bool letterboxed);
-	// The theme's fixed logical size; set when both are above 0.
+	// The theme's fixed logical size; set when both are above 0. The reload
+	// below takes it from the theme manager.
 	void SetFixedThemeSize(int width, int height);
+	// Window pixels to logical units and back, through the renderer's picture rectangle.
+	void WindowToScreen(float &x, float &y);
+	void ScreenToWindow(float &x, float &y);
+	// Re-reads the metrics and the fixed size, tells the renderer the picture
+	// aspect and sets the Lua globals.
+	void ReloadScreenDimensions();
+	// "DisplayAspectRatio", with values not above 0 taken as 16/9.
+	float GetDisplayAspectRatio();
 }
 
-// A read-only preference reporting the logical screen width or height.
+// "ThemeWidth" and "ThemeHeight": report the logical size, never set.
 class ScreenSizePreference : public IPreference
 {
 public:
-	ScreenSizePreference(const std::string &name, PreferenceType type, bool isWidth)
-		: IPreference(name, type), m_bIsWidth(isWidth)
-	{
-	}
+	ScreenSizePreference(const std::string &name, PreferenceType type, bool isWidth);
 
 	void LoadDefault() override {}
 	bool SetDefaultFromString(const std::string &) override { return false; }

@@ -143,6 +143,8 @@ TEST_F(ThemeTest, RegisteredMetricsReadFromTheLoadedThemeAndClear)
 
 	WriteFile("m.ini", "[Base]\nScreenWidth=640+214\n[Common]\nFallback=\"Base\"\n");
 	ASSERT_TRUE(g_pLoadedThemeData->iniMetrics.LoadFromPath("/m.ini"));
+	// Metrics read only while a theme is current.
+	THEME->SetCurThemeName("Plain");
 	THEME->ReloadAllMetrics();
 	EXPECT_FLOAT_EQ(width.GetValue(), 854.0f);
 
@@ -150,7 +152,6 @@ TEST_F(ThemeTest, RegisteredMetricsReadFromTheLoadedThemeAndClear)
 	EXPECT_FALSE(width.IsLoaded());
 
 	// A metric made while a theme is current reads itself at once.
-	THEME->SetCurThemeName("Plain");
 	ThemeMetric<float> late("Common", "ScreenWidth");
 	EXPECT_TRUE(late.IsLoaded());
 }
