@@ -156,11 +156,12 @@ void RageFileManager::GetDirListing(const std::string &maskIn, std::vector<std::
 		}
 	}
 
+	const size_t droppedBefore = size_t(std::count_if(out.begin(), out.begin() + long(start), IsDotUnderscoreEntry));
 	RemoveDotUnderscoreEntries(out);
 
 	if (contributors > 1)
 	{
-		auto first = out.begin() + long(std::min(start, out.size()));
+		auto first = out.begin() + long(start - droppedBefore);
 		std::sort(first, out.end(), LessNoCaseSigned);
 		auto last = std::unique(first, out.end(), EqualNoCase);
 		out.erase(last, out.end());
@@ -366,8 +367,11 @@ void GetDirListingRecursive(RageFileDriver *driver, const std::string &folder, c
 		[driver](const std::string &p) { return driver->GetFileType(p); });
 }
 
+bool DeleteRecursive(const std::string &folder);
+
 namespace
 {
+	// Lists through `list`; types, recurses and removes through FILEMAN.
 	template <class List>
 	bool DeleteTree(const std::string &sDir, List list)
 	{
@@ -377,7 +381,7 @@ namespace
 		for (const std::string &entry : entries)
 		{
 			if (FILEMAN->GetFileType(entry) == FileTypeFolder && !IsSymbolicLink(entry))
-				DeleteTree(entry + "/", list);
+				DeleteRecursive(entry + "/");
 			else
 				FILEMAN->Remove(entry);
 		}

@@ -39,6 +39,11 @@ namespace
 	}
 
 	const char *const WHITESPACE = " \t\r\n";
+	// Parsing recurses once per level: a file nested deeper (a damaged or
+	// hostile profile, say) is refused rather than allowed to exhaust the stack.
+	constexpr int MAX_ELEMENT_DEPTH = 1000;
+
+	size_type ParseElement(XNode *node, const std::string &xml, std::string &error, size_type pos, int depth);
 	// What trimming of values and text removes; bytes of 128 and above stay.
 	const char *const TRIM_SET = " \t\n\v\f\r";
 
@@ -204,7 +209,7 @@ namespace
 	}
 
 	// The element's text and children, from its ">" at `pos`, through its end tag.
-	size_type ParseContent(XNode *node, const std::string &xml, std::string &error, size_type pos)
+	size_type ParseContent(XNode *node, const std::string &xml, std::string &error, size_type pos, int depth)
 	{
 		// Only the text before the first child, comment or end tag is kept.
 		if (node->GetAttr(XNode::TextAttributeName) == nullptr)
@@ -226,7 +231,7 @@ namespace
 		for (;;)
 		{
 			XNode *child = new XNode;
-			const size_type after = ParseXmlElement(child, xml, error, pos);
+			const size_type after = ParseElement(child, xml, error, pos, depth + 1);
 			if (after == npos)
 			{
 				delete child;
@@ -287,58 +292,69 @@ void InitXmlEntities()
 	Entities();
 }
 
+namespace
+{
+	size_type ParseElement(XNode *node, const std::string &xml, std::string &error, size_type pos, int depth)
+	{
+		for (;;)
+		{
+			node->Clear();
+
+			const size_type open = xml.find('<', pos);
+			if (open == npos)
+				return npos;
+			if (open + 1 < xml.size() && xml[open + 1] == '/')
+				return open; // An end tag, for the caller.
+
+			if (xml.compare(open + 1, 3, "!--") == 0)
+			{
+				const size_type close = xml.find("-->", open + 4);
+				if (close == npos)
+				{
+					SetError(error, "Unterminated comment");
+					return npos;
+				}
+				pos = close + 3;
+				continue;
+			}
+
+			if (depth > MAX_ELEMENT_DEPTH)
+			{
+				SetError(error, FormatString("Elements nested more than %d deep", MAX_ELEMENT_DEPTH));
+				return npos;
+			}
+			const size_type nameEnd = xml.find_first_of(" \t\r\n/>", open + 1);
+			if (nameEnd == npos)
+			{
+				SetError(error, FormatString("<%s> isn't closed", node->GetName().c_str()));
+				return npos;
+			}
+			node->SetName(xml.substr(open + 1, nameEnd - open - 1));
+
+			pos = nameEnd;
+			switch (ParseTag(node, xml, error, pos))
+			{
+			case TagEnd::Error:
+				return npos;
+			case TagEnd::Closed:
+				// Declarations and "<!...>" closed this way vanish: the node
+				// is cleared and reused for whatever follows, keeping the
+				// construct's name only when nothing does.
+				if (!node->GetName().empty() && (node->GetName()[0] == '!' || node->GetName()[0] == '?'))
+					continue;
+				return pos;
+			case TagEnd::Open:
+				return ParseContent(node, xml, error, pos, depth);
+			}
+			return npos;
+		}
+	}
+} // namespace
+
 std::string::size_type ParseXmlElement(XNode *node, const std::string &xml, std::string &error,
                                        std::string::size_type pos)
 {
-	for (;;)
-	{
-		node->Clear();
-
-		const size_type open = xml.find('<', pos);
-		if (open == npos)
-			return npos;
-		if (open + 1 < xml.size() && xml[open + 1] == '/')
-			return open; // An end tag, for the caller.
-
-		if (xml.compare(open + 1, 3, "!--") == 0)
-		{
-			const size_type close = xml.find("-->", open + 4);
-			if (close == npos)
-			{
-				SetError(error, "Unterminated comment");
-				return npos;
-			}
-			pos = close + 3;
-			continue;
-		}
-
-		const size_type nameEnd = xml.find_first_of(" \t\r\n/>", open + 1);
-		if (nameEnd == npos)
-		{
-			SetError(error, FormatString("<%s> isn't closed", node->GetName().c_str()));
-			return npos;
-		}
-		node->SetName(xml.substr(open + 1, nameEnd - open - 1));
-
-		pos = nameEnd;
-		switch (ParseTag(node, xml, error, pos))
-		{
-		case TagEnd::Error:
-			return npos;
-		case TagEnd::Closed:
-			// Declarations and "<!...>" closed this way vanish: the node is
-			// reused for whatever follows.
-			if (!node->GetName().empty() && (node->GetName()[0] == '!' || node->GetName()[0] == '?'))
-			{
-				const size_type next = ParseXmlElement(node, xml, error, pos);
-				return next;
-			}
-			return pos;
-		case TagEnd::Open:
-			return ParseContent(node, xml, error, pos);
-		}
-		return npos;
-	}
+	return ParseElement(node, xml, error, pos, 1);
 }
 
 void LoadXmlFromString(XNode *node, const std::string &xml, std::string &error)

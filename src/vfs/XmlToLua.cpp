@@ -7,6 +7,8 @@
 #include "LuaManager.h"
 #include "LuaScript.h"
 #include "RageUtil.h"
+#include "RageLog.h"
+#include "lauxlib.h"
 #include "lua.h"
 
 namespace
@@ -194,6 +196,13 @@ namespace
 
 		for (const PendingTable &child : pending)
 		{
+			// Lua does not grow the stack for native pushes by itself.
+			if (!lua_checkstack(L, 8))
+			{
+				LOG->LogWarning("Lua table \"%s\" is nested too deeply; its child \"%s\" is left out",
+				                name.c_str(), child.name.c_str());
+				continue;
+			}
 			child.table.PushValue(L);
 			if (OnPath(L, path))
 			{
@@ -251,6 +260,9 @@ void ConvertXmlAttributesToLua(XNode *node, const std::string &path)
 
 void LuaPushXNode(lua_State *L, const XNode &node)
 {
+	// Each level holds its table and a key; Lua does not grow the stack for
+	// native pushes by itself.
+	luaL_checkstack(L, 3, "XML tree nested too deeply");
 	lua_newtable(L);
 	for (const auto &[name, value] : node.GetAttrs())
 	{

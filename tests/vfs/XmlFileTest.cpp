@@ -305,3 +305,43 @@ TEST_F(XmlFileTest, MissingFileIsReported)
 	EXPECT_EQ(catcher.GetErrorCount(), 1);
 	EXPECT_EQ(catcher.GetFirstError().rfind("Couldn't open /data/absent.xml for reading: ", 0), 0u);
 }
+
+TEST(XmlParse, DeepNestingIsAnErrorNotACrash)
+{
+	std::string xml;
+	for (int i = 0; i < 200000; ++i)
+		xml += "<a>";
+	XNode node;
+	std::string error;
+	LoadXmlFromString(&node, xml, error);
+	EXPECT_EQ(error, "Elements nested more than 1000 deep");
+
+	std::string fine;
+	for (int i = 0; i < 1000; ++i)
+		fine += "<a>";
+	for (int i = 0; i < 1000; ++i)
+		fine += "</a>";
+	XNode deep;
+	error.clear();
+	LoadXmlFromString(&deep, fine, error);
+	EXPECT_EQ(error, "");
+}
+
+TEST(XmlParse, ManyDeclarationsInARowAreSkipped)
+{
+	std::string xml;
+	for (int i = 0; i < 200000; ++i)
+		xml += "<?pi ?>";
+	XNode node;
+	std::string error;
+	LoadXmlFromString(&node, xml + "<root/>", error);
+	EXPECT_EQ(error, "");
+	EXPECT_EQ(node.GetName(), "root");
+
+	XNode onlyDeclaration;
+	error.clear();
+	LoadXmlFromString(&onlyDeclaration, "<?xml version='1.0'?>", error);
+	EXPECT_EQ(error, "");
+	EXPECT_EQ(onlyDeclaration.GetName(), "?xml");
+	EXPECT_TRUE(onlyDeclaration.GetAttrs().empty());
+}

@@ -220,3 +220,29 @@ TEST_F(XmlToLuaTest, PushXNodeBuildsNestedTable)
 	EXPECT_TRUE(lua_istable(L, -1));
 	lua_pop(L, 2);
 }
+
+TEST_F(XmlToLuaTest, DeepTreesFitTheLuaStack)
+{
+	m_tree = std::make_unique<XNode>("root");
+	XNode *node = m_tree.get();
+	for (int i = 0; i < 300; ++i)
+		node = node->AppendChild("c");
+	node->AppendAttr("leaf", std::string("bottom"));
+
+	LuaPushXNode(L, *m_tree);
+	EXPECT_EQ(lua_gettop(L), 1);
+	lua_pop(L, 1);
+
+	Push("local t = { leaf = 'bottom' } for i = 1, 300 do t = { c = t } end return t");
+	std::unique_ptr<XNode> fromLua(XNodeFromLuaTable(L));
+	EXPECT_EQ(lua_gettop(L), 0);
+	const XNode *walk = fromLua.get();
+	int depth = 0;
+	while (walk->GetChild("c") != nullptr)
+	{
+		walk = walk->GetChild("c");
+		++depth;
+	}
+	EXPECT_EQ(depth, 300);
+	EXPECT_EQ(walk->GetAttr("leaf")->GetValue<std::string>(), "bottom");
+}
