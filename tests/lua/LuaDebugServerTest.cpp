@@ -149,6 +149,27 @@ TEST_F(LuaDebugServer, SecondClientIsRefusedAndTheNextStartsAtSeqOne)
 	EXPECT_EQ((*response)["seq"], 1);
 }
 
+TEST_F(LuaDebugServer, PausedStartStopsAtEntryAndEvaluates)
+{
+	StartServer(true);
+	RunScript("done = 1\n");
+	std::this_thread::sleep_for(std::chrono::milliseconds(100));
+	EXPECT_FALSE(m_scriptDone.load());
+
+	DapClient client;
+	ASSERT_TRUE(client.Connect(m_port));
+	client.Request("initialize");
+	std::optional<Json::Value> stopped = client.WaitForEvent("stopped");
+	ASSERT_TRUE(stopped.has_value());
+	EXPECT_EQ((*stopped)["body"]["reason"], "entry");
+	Json::Value args;
+	args["expression"] = "1+2";
+	EXPECT_EQ(client.Call("evaluate", args)["body"]["result"], "3");
+	client.Call("continue");
+	EXPECT_TRUE(WaitScriptDone());
+	EXPECT_EQ(GlobalText("done"), "1");
+}
+
 TEST_F(LuaDebugServer, StoppingWithAClientSendsTerminatedAndResumesTheScript)
 {
 	StartServer(true);

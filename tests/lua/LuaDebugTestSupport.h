@@ -15,6 +15,9 @@
 
 #include <json/json.h>
 
+#include "RageFileManager.h"
+#include "TestSupport.h"
+
 struct lua_State;
 
 class DapClient
@@ -80,3 +83,83 @@ protected:
 };
 
 bool WaitUntil(const std::function<bool()> &test, double seconds = 3.0);
+
+// A mounted script folder, a server and an initialised client.
+class LuaDebugSession : public LuaDebugFixture
+{
+protected:
+	void SetUp() override
+	{
+		LuaDebugFixture::SetUp();
+		FILEMAN = new RageFileManager("");
+		ASSERT_TRUE(FILEMAN->Mount("dir", m_dir.Path(), "/Scripts/"));
+		StartServer();
+		ConnectAndInitialize(m_client);
+	}
+	void TearDown() override
+	{
+		LuaDebugFixture::TearDown();
+		delete FILEMAN;
+		FILEMAN = nullptr;
+	}
+
+	// Writes the script as Scripts/test.lua and runs it under that name.
+	void Run(const std::string &script)
+	{
+		TestSupport::WriteOsFile(m_dir / "test.lua", script);
+		RunScript(script, "@/Scripts/test.lua");
+	}
+
+	Json::Value SetBreakpoints(const Json::Value &breakpoints)
+	{
+		Json::Value args;
+		args["source"]["path"] = m_dir / "test.lua";
+		args["breakpoints"] = breakpoints;
+		return m_client.Call("setBreakpoints", args);
+	}
+
+	static Json::Value Line(int line, const std::string &field = "", const std::string &value = "")
+	{
+		Json::Value bp;
+		bp["line"] = line;
+		if (!field.empty())
+			bp[field] = value;
+		return bp;
+	}
+
+	Json::Value WaitStopped()
+	{
+		std::optional<Json::Value> stopped = m_client.WaitForEvent("stopped");
+		EXPECT_TRUE(stopped.has_value());
+		return stopped.value_or(Json::Value())["body"];
+	}
+
+	// The line of the innermost frame of the stopped thread.
+	int StoppedLine(int threadId)
+	{
+		Json::Value args;
+		args["threadId"] = threadId;
+		return m_client.Call("stackTrace", args)["body"]["stackFrames"][0]["line"].asInt();
+	}
+
+	std::string Evaluate(const std::string &expression, int frameId = 0)
+	{
+		Json::Value args;
+		args["expression"] = expression;
+		args["frameId"] = frameId;
+		const Json::Value response = m_client.Call("evaluate", args);
+		return response["success"].asBool() ? response["body"]["result"].asString()
+						     : "error: " + response["message"].asString();
+	}
+
+	TestSupport::TempDir m_dir;
+	DapClient m_client;
+};
+
+inline Json::Value List(std::initializer_list<Json::Value> items)
+{
+	Json::Value list(Json::arrayValue);
+	for (const Json::Value &item : items)
+		list.append(item);
+	return list;
+}
