@@ -5,6 +5,7 @@
 #include "LuaDebugManager.h"
 #include "LuaDebugServer.h"
 #include "LuaDebugTestSupport.h"
+#include "RageUtil.h"
 #include "RecentLogLines.h"
 
 using LuaDebugServer = LuaDebugFixture;
@@ -185,4 +186,35 @@ TEST_F(LuaDebugServer, StoppingWithAClientSendsTerminatedAndResumesTheScript)
 	EXPECT_TRUE(client.WaitForEvent("terminated").has_value());
 	EXPECT_TRUE(WaitScriptDone());
 	EXPECT_EQ(GlobalText("b"), "2");
+}
+
+TEST_F(LuaDebugServer, CommandLineOptions)
+{
+	LuaDebugManager::DestroyGlobal();
+	auto start = [](std::vector<std::string> args) {
+		std::vector<char *> argv;
+		for (std::string &arg : args)
+			argv.push_back(arg.data());
+		SetCommandLineArguments(static_cast<int>(argv.size()), argv.data());
+		LuaDebugManager::CreateFromCommandLine();
+	};
+	start({"korrindale", "--lua-debugger-paused"});
+	EXPECT_EQ(g_pLuaDebugManager, nullptr);
+
+	start({"korrindale", "--LUA-DEBUGGER=127.0.0.1:0"});
+	ASSERT_NE(g_pLuaDebugManager, nullptr); // the manager stays without a server
+	EXPECT_FALSE(g_pLuaDebugManager->HasServer());
+	LuaDebugManager::DestroyGlobal();
+
+	const int port = FindFreePort();
+	start({"korrindale", "--LUA-DEBUGGER=127.0.0.1:" + std::to_string(port)});
+	ASSERT_NE(g_pLuaDebugManager, nullptr);
+	EXPECT_TRUE(g_pLuaDebugManager->HasServer());
+	DapClient client;
+	EXPECT_TRUE(client.Connect(port));
+	LuaDebugManager::DestroyGlobal();
+
+	start({"korrindale"});
+	EXPECT_EQ(g_pLuaDebugManager, nullptr);
+	new LuaDebugManager; // for the fixture's tear-down
 }

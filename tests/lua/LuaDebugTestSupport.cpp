@@ -192,27 +192,24 @@ void LuaDebugFixture::TearDown()
 	LUA = nullptr;
 }
 
-namespace
+int FindFreePort()
 {
-	int FreePort()
-	{
-		const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-		sockaddr_in address{};
-		address.sin_family = AF_INET;
-		address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-		::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address));
-		socklen_t length = sizeof(address);
-		::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length);
-		::close(fd);
-		return ntohs(address.sin_port);
-	}
+	const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+	sockaddr_in address{};
+	address.sin_family = AF_INET;
+	address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+	::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address));
+	socklen_t length = sizeof(address);
+	::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length);
+	::close(fd);
+	return ntohs(address.sin_port);
 }
 
 int LuaDebugFixture::StartServer(bool paused)
 {
 	for (int attempt = 0; attempt < 5; ++attempt)
 	{
-		m_port = FreePort();
+		m_port = FindFreePort();
 		g_pLuaDebugManager->Start("127.0.0.1:" + std::to_string(m_port), paused);
 		if (g_pLuaDebugManager->HasServer())
 			return m_port;

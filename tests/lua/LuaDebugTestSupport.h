@@ -83,6 +83,8 @@ protected:
 };
 
 bool WaitUntil(const std::function<bool()> &test, double seconds = 3.0);
+// A port of 127.0.0.1 that was free a moment ago.
+int FindFreePort();
 
 // A mounted script folder, a server and an initialised client.
 class LuaDebugSession : public LuaDebugFixture
