@@ -207,3 +207,19 @@ TEST_F(LuaDebugExecution, PauseWhileStoppedSendsAnotherStop)
 	m_client.Call("continue");
 	EXPECT_TRUE(WaitScriptDone());
 }
+
+TEST_F(LuaDebugExecution, LinesCountedFromZero)
+{
+	Json::Value args;
+	args["linesStartAt1"] = false;
+	m_client.Call("initialize", args);
+	const Json::Value answered = SetBreakpoints(List({Line(1)}))["body"]["breakpoints"][0];
+	EXPECT_EQ(answered["line"], 1);
+	Run("a = 1\nb = 2\nc = 3\n");
+	const int thread = WaitStopped()["threadId"].asInt();
+	EXPECT_EQ(StoppedLine(thread), 1); // Lua's line 2
+	EXPECT_EQ(Evaluate("a"), "1");
+	EXPECT_EQ(Evaluate("b"), "nil");
+	m_client.Call("continue");
+	EXPECT_TRUE(WaitScriptDone());
+}
