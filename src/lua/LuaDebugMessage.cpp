@@ -1,11 +1,8 @@
 #include "LuaDebugMessage.h"
 
-#include <cerrno>
-#include <climits>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
-#include <sstream>
+#include <string_view>
 
 namespace LuaDebug
 {

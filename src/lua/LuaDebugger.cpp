@@ -52,7 +52,7 @@ namespace LuaDebug
 			return levels;
 		}
 
-		// Wakes every thread inside HookCallback count for Destroy.
+		// Counts the threads inside HookCallback, for Destroy.
 		struct HookPresence
 		{
 			HookPresence() { Debugger::s_threadsInHook.fetch_add(1); }
@@ -267,6 +267,7 @@ namespace LuaDebug
 		if (!request.isObject())
 			return;
 		using Handler = void (Debugger::*)(const Message &);
+		// The exact command table; no handler: a plain success response.
 		static const std::map<std::string, Handler> s_commands = {
 			{"attach", nullptr},
 			{"configurationDone", nullptr},
@@ -274,15 +275,15 @@ namespace LuaDebug
 			{"disconnect", &Debugger::OnDisconnect},
 			{"evaluate", &Debugger::OnEvaluate},
 			{"initialize", &Debugger::OnInitialize},
-			{"next", nullptr},
+			{"next", &Debugger::OnNext},
 			{"pause", &Debugger::OnPause},
 			{"scopes", &Debugger::OnScopes},
 			{"setBreakpoints", &Debugger::OnSetBreakpoints},
 			{"setFunctionBreakpoints", &Debugger::OnSetFunctionBreakpoints},
 			{"setVariable", &Debugger::OnSetVariable},
 			{"stackTrace", &Debugger::OnStackTrace},
-			{"stepIn", nullptr},
-			{"stepOut", nullptr},
+			{"stepIn", &Debugger::OnStepIn},
+			{"stepOut", &Debugger::OnStepOut},
 			{"threads", &Debugger::OnThreads},
 			{"variables", &Debugger::OnVariables},
 		};
@@ -297,12 +298,6 @@ namespace LuaDebug
 			auto it = s_commands.find(command);
 			if (it == s_commands.end())
 				SendMessage(MakeErrorResponse(request, "unknown command"));
-			else if (command == "next")
-				OnStep(request, Breakpoint::StepOver);
-			else if (command == "stepIn")
-				OnStep(request, Breakpoint::StepIn);
-			else if (command == "stepOut")
-				OnStep(request, Breakpoint::StepOut);
 			else if (it->second == nullptr)
 				SendMessage(MakeResponse(request));
 			else

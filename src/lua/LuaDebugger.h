@@ -70,6 +70,9 @@ namespace LuaDebug
 		void OnSetFunctionBreakpoints(const Message &request);
 		void OnPause(const Message &request);
 		void OnContinue(const Message &request);
+		void OnNext(const Message &request) { OnStep(request, Breakpoint::StepOver); }
+		void OnStepIn(const Message &request) { OnStep(request, Breakpoint::StepIn); }
+		void OnStepOut(const Message &request) { OnStep(request, Breakpoint::StepOut); }
 		void OnStep(const Message &request, Breakpoint::Kind kind);
 		void OnDisconnect(const Message &request);
 		void OnThreads(const Message &request);
