@@ -15,8 +15,18 @@ LuaDebugManager::LuaDebugManager()
 
 LuaDebugManager::~LuaDebugManager()
 {
-	m_server.reset();
-	LuaManager::SetThreadListener(nullptr);
+	m_server.reset(); // resumes a stopped script
+
+	// Threads are handed out and back under the Lua lock: holding it, no
+	// other program thread is inside the listener when it goes.
+	if (LUA != nullptr)
+	{
+		lua_State *L = LUA->Get();
+		LuaManager::SetThreadListener(nullptr);
+		LUA->Release(L);
+	}
+	else
+		LuaManager::SetThreadListener(nullptr);
 	LuaDebug::Debugger::Destroy();
 	m_debugger = nullptr;
 	if (g_pLuaDebugManager == this)
