@@ -10,6 +10,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <mutex>
 
 namespace
 {
@@ -233,6 +235,27 @@ void ResumeOtherThreads()
 	}
 }
 
+namespace
+{
+	// Names of mutexes whose waits may last without a deadlock report, with a
+	// count of the holders of that permission.
+	std::mutex &UnboundedWaitsLock()
+	{
+		static std::mutex s_lock;
+		return s_lock;
+	}
+	std::map<std::string, int> &UnboundedWaits()
+	{
+		static std::map<std::string, int> s_names;
+		return s_names;
+	}
+	bool AreUnboundedWaitsAllowed(const std::string &name)
+	{
+		std::lock_guard<std::mutex> guard(UnboundedWaitsLock());
+		return UnboundedWaits().count(name) != 0;
+	}
+}
+
 RageMutex::RageMutex(const std::string &name) : m_pMutex(MakeMutex(this)), m_sName(name)
 {
 }
@@ -250,9 +273,21 @@ void RageMutex::Lock()
 		++m_LockCnt;
 		return;
 	}
-	if (!m_pMutex->Lock())
-		ReportDeadlock();
+	while (!m_pMutex->Lock())
+	{
+		if (!AreUnboundedWaitsAllowed(m_sName))
+			ReportDeadlock();
+	}
 	m_LockedBy = self;
+}
+
+void RageMutex::AllowUnboundedWaits(const std::string &name, bool allow)
+{
+	std::lock_guard<std::mutex> guard(UnboundedWaitsLock());
+	int &count = UnboundedWaits()[name];
+	count += allow ? 1 : -1;
+	if (count <= 0)
+		UnboundedWaits().erase(name);
 }
 
 void RageMutex::ReportDeadlock()

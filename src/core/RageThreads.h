@@ -111,6 +111,11 @@ public:
 
 	const std::string &GetName() const { return m_sName; }
 
+	// While allowed (calls nest), waits for the mutexes of that name never end
+	// in a deadlock report: the script debugger keeps "Lua" locked for as long
+	// as a script is stopped.
+	static void AllowUnboundedWaits(const std::string &name, bool allow);
+
 protected:
 	MutexImpl *m_pMutex;
 	std::string m_sName;
