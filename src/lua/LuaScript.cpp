@@ -7,6 +7,7 @@
 #include "lauxlib.h"
 
 #include "Command.h"
+#include "Dialog.h"
 #include "LuaHelpers.h"
 #include "LuaManager.h"
 #include "MessageManager.h"
@@ -22,12 +23,9 @@ ScriptErrorCatcher *g_pCatcher = nullptr;
 // handler is logged but not broadcast again.
 bool g_bBroadcastingError = false;
 
-// The null dialog driver is the only one on this platform: it answers ignore.
 int DefaultDialog(const std::string &sMessage, const std::string &sDialogId)
 {
-	if (LOG != nullptr)
-		LOG->LogTrace("Dialog: \"%s\" [%s]", sMessage.c_str(), sDialogId.c_str());
-	return ScriptErrorAnswer::Ignore;
+	return Dialog::AskAbortRetryIgnore(sMessage, sDialogId);
 }
 ScriptErrorDialogFunction g_pDialog = DefaultDialog;
 

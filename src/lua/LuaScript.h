@@ -12,7 +12,7 @@
 
 struct lua_State;
 
-// Dialog answers, numbered as the dialog front end numbers them.
+// Dialog answers, the numbers of DialogAnswer (Dialog.h).
 namespace ScriptErrorAnswer
 {
 constexpr int OK = 0;
@@ -56,7 +56,7 @@ int ReportScriptErrorFmt(const char *szFormat, ...) __attribute__((format(printf
 // Broadcasts "ScriptError" with the parameter "message".
 void BroadcastScriptError(const std::string &sMessage);
 
-// How script errors ask the user.  The default asks the dialog front end;
+// How script errors ask the user.  The default is Dialog::AskAbortRetryIgnore;
 // tests install a scripted one.  Returns the previous function.
 using ScriptErrorDialogFunction = int (*)(const std::string &sMessage, const std::string &sDialogId);
 ScriptErrorDialogFunction SetScriptErrorDialog(ScriptErrorDialogFunction pFunc);

@@ -366,8 +366,11 @@ void GetDirListingRecursive(RageFileDriver *driver, const std::string &folder, c
 		[driver](const std::string &p) { return driver->GetFileType(p); });
 }
 
+bool DeleteRecursive(const std::string &folder);
+
 namespace
 {
+	// Lists through `list`; types, recurses and removes through FILEMAN.
 	template <class List>
 	bool DeleteTree(const std::string &sDir, List list)
 	{
@@ -377,7 +380,7 @@ namespace
 		for (const std::string &entry : entries)
 		{
 			if (FILEMAN->GetFileType(entry) == FileTypeFolder && !IsSymbolicLink(entry))
-				DeleteTree(entry + "/", list);
+				DeleteRecursive(entry + "/");
 			else
 				FILEMAN->Remove(entry);
 		}

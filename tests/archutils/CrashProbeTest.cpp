@@ -118,6 +118,7 @@ TEST_F(CrashProbe, NullWriteNamesTheAddressAndTheCrashingFunction)
 	EXPECT_TRUE(Contains(report, "Thread: Main thread\n")) << report;
 	EXPECT_TRUE(Contains(report, "(korr_crashprobe+0x")) << report;
 	EXPECT_FALSE(Contains(report, "__libc_start_main")) << report;
+	EXPECT_TRUE(Contains(m_Child.RestOfStdout(), "emergency function ran\n"));
 }
 
 TEST_F(CrashProbe, UncaughtExceptionsEndInTheFatalPath)

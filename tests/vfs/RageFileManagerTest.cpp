@@ -149,6 +149,26 @@ TEST_F(RageFileManagerTest, ResolvePathGivesOperatingSystemPathForFolderMounts)
 	fs::remove_all("/home/u/Songs");
 }
 
+TEST_F(RageFileManagerTest, RemountPointsFolderMountAtNewRoot)
+{
+	TempDir first, second;
+	WriteOsFile(first / "f", "1");
+	WriteOsFile(second / "f", "2");
+	FILEMAN->Mount("dir", first.Path(), "/x/");
+	EXPECT_EQ(ReadVirtual("/x/f"), "1");
+	FILEMAN->Remount("/x", second.Path());
+	EXPECT_EQ(ReadVirtual("/x/f"), "2");
+	std::vector<DriverLocation> rows;
+	FILEMAN->GetLoadedDrivers(rows);
+	EXPECT_EQ(rows[0].Root, second.Path());
+
+	FILEMAN->Remount("/@mem/", "elsewhere"); // refused by the memory driver: nothing changes
+	FILEMAN->Remount("/none/", "elsewhere");
+	rows.clear();
+	FILEMAN->GetLoadedDrivers(rows);
+	EXPECT_EQ(rows[1].Root, "(cache)");
+}
+
 TEST_F(RageFileManagerTest, ProtectedPathsMatchInAnyCaseAndSlash)
 {
 	FILEMAN->ProtectPath("Save/Preferences.ini");
@@ -195,6 +215,7 @@ TEST_F(RageFileManagerTest, WritePlacement)
 	};
 	for (const PlacementCase &c : cases)
 	{
+		TearDown(); // a fresh manager per case
 		SetUp();
 		std::vector<std::unique_ptr<TempDir>> dirs;
 		for (const auto &[type, files] : c.mounts)
@@ -221,8 +242,7 @@ TEST_F(RageFileManagerTest, WritePlacement)
 				EXPECT_EQ(ReadOsFile(*dirs[i] / "d/f") == "new", int(i) == c.expectedMount)
 					<< c.name << " mount " << i;
 		}
-		dirs.clear();
-		TearDown();
+		f.Close();
 	}
 }
 

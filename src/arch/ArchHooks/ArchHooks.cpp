@@ -9,6 +9,7 @@
 
 ArchHooks *HOOKS = nullptr;
 std::atomic<bool> QuitRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "QuitRequested is set inside signal handlers");
 
 namespace
 {

@@ -1,5 +1,6 @@
 // A small program that starts like the game and then fails on purpose, for
-// the crash-handler tests. Usage: korr_crashprobe <mode> <report path> [arg].
+// the crash-handler tests, or answers a platform question in a process of its
+// own (environment, start-up mounts). Usage: korr_crashprobe <mode> <report path> [args].
 // The crash-report child is this program again, started with only
 // "--private-do-crash-handler"; the hooks' start-up turns it into the child.
 
@@ -7,6 +8,9 @@
 #include <cassert>
 
 #include "ArchHooks.h"
+#include "ArchHooks_Unix.h"
+#include "DataFolders.h"
+#include "RageFileManager.h"
 #include "CrashHandler.h"
 #include "EmergencyShutdown.h"
 #include "RageException.h"
@@ -14,6 +18,7 @@
 #include "RageThreads.h"
 #include "RageUtil.h"
 #include "SignalCallbacks.h"
+#include "SystemInfo.h"
 
 #include <csignal>
 #include <cstdio>
@@ -34,6 +39,13 @@ namespace
 	{
 	}
 
+	void SayEmergency()
+	{
+		const char text[] = "emergency function ran\n";
+		if (write(1, text, sizeof(text) - 1) < 0)
+			_exit(5);
+	}
+
 	int SleepForever(void *)
 	{
 		for (;;)
@@ -45,6 +57,37 @@ namespace
 	{
 		std::printf("ready\n");
 		std::fflush(stdout);
+	}
+
+	// The main routine's start-up order: program folder, user folders (with
+	// the migration), the log, the data-folder note, the platform details.
+	int StartUp(const std::string &programFolder)
+	{
+		FILEMAN = new RageFileManager("korr_crashprobe");
+		ArchHooks::MountProgramFolders(programFolder);
+		if (!DoesFileExist("/Portable.ini"))
+			ArchHooks::MountUserFolders(programFolder);
+		std::vector<DriverLocation> mounts;
+		FILEMAN->GetLoadedDrivers(mounts);
+
+		LOG = new RageLog;
+		LOG->SetMainFileEnabled(true);
+		if (!GetDataFolderNote().empty())
+			LOG->LogInfo("%s", GetDataFolderNote().c_str());
+		HOOKS->LogPlatformInfo();
+		delete LOG;
+		LOG = nullptr;
+		delete FILEMAN;
+		FILEMAN = nullptr;
+
+		std::printf("user folder: %s\n", GetUserDataFolder().c_str());
+		size_t folderMounts = 0;
+		for (const DriverLocation &mount : mounts)
+			folderMounts += mount.Type == "dir" || mount.Type == "dirro" ? 1 : 0;
+		std::printf("mounts: %zu\n", folderMounts);
+		if (!GetDataFolderNote().empty())
+			std::printf("note: %s\n", GetDataFolderNote().c_str());
+		return 0;
 	}
 }
 
@@ -70,12 +113,26 @@ int main(int argc, char *argv[])
 	if (argc < 3)
 		return 2;
 	SetCrashReportPath(argv[2]);
+	if (mode == "startup" && argc >= 4)
+		return StartUp(argv[3]);
 
 	LOG = new RageLog;
 	LOG->LogInfo("Probe static line");
 	LOG->SetKeyedLine("Probe", "probe keyed line");
 	RecordCheckpoint(__FILE__, __LINE__, "probe ready");
 
+	if (mode == "language")
+	{
+		std::printf("language: [%s]\n", ArchHooks::GetSystemLanguage().c_str());
+		std::printf("desktop: [%s]\n", GetDesktopFolder().c_str());
+		return 0;
+	}
+	if (mode == "choose-folder" && argc >= 5)
+	{
+		std::printf("can choose: %d\n", HOOKS->CanChooseFolder() ? 1 : 0);
+		std::printf("folder: [%s]\n", HOOKS->ChooseFolder(argv[3], argv[4]).c_str());
+		return 0;
+	}
 	if (mode == "wait")
 	{
 		Ready();
@@ -86,6 +143,7 @@ int main(int argc, char *argv[])
 	}
 	if (mode == "segv")
 	{
+		AddEmergencyFunc(SayEmergency);
 		*static_cast<volatile int *>(nullptr) = 1;
 	}
 	else if (mode == "throw")
