@@ -7,6 +7,7 @@
 #include <map>
 #include <unistd.h>
 
+#include "ArchHooks.h"
 #include "FilenameDB.h"
 #include "RageException.h"
 #include "RageFileBasic.h"
@@ -226,6 +227,16 @@ RageFileManager::~RageFileManager()
 	delete g_Mutex;
 	g_Mutex = nullptr;
 	m_ProtectedPaths.clear();
+}
+
+void RageFileManager::MountInitialFilesystems()
+{
+	ArchHooks::MountProgramFolders(g_sProgramFolder);
+}
+
+void RageFileManager::MountUserFilesystems()
+{
+	ArchHooks::MountUserFolders(g_sProgramFolder);
 }
 
 bool RageFileManager::Mount(const std::string &type, const std::string &rootIn, const std::string &mountPointIn)

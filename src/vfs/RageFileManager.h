@@ -25,6 +25,10 @@ public:
 	RageFileManager &operator=(const RageFileManager &) = delete;
 	~RageFileManager();
 
+	// The platform hooks' standard mounts of the program folder and the user's folders.
+	void MountInitialFilesystems();
+	void MountUserFilesystems();
+
 	// Mount table.
 	bool Mount(const std::string &type, const std::string &root, const std::string &mountPoint);
 	// Removes every mount that matches; an empty argument matches anything.

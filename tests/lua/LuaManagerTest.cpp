@@ -194,3 +194,27 @@ TEST_F(LuaManagerTest, GarbageCollectionRuns)
 	EXPECT_LT(std::stoi(Eval("collectgarbage('count')")), iBefore);
 	LUA->CollectGarbageStep(10);
 }
+
+namespace
+{
+class CountingListener : public LuaManager::ThreadListener
+{
+public:
+	void OnThreadGet(lua_State *L) override { m_vEvents.push_back({L, true}); }
+	void OnThreadRelease(lua_State *L) override { m_vEvents.push_back({L, false}); }
+	std::vector<std::pair<lua_State *, bool>> m_vEvents;
+};
+} // namespace
+
+TEST_F(LuaManagerTest, ThreadListenerHearsOfEveryHandOut)
+{
+	CountingListener listener;
+	LuaManager::SetThreadListener(&listener);
+	lua_State *L = LUA->Get();
+	lua_State *pSaved = L;
+	LUA->Release(L);
+	LuaManager::SetThreadListener(nullptr);
+	ASSERT_EQ(listener.m_vEvents.size(), 2u);
+	EXPECT_EQ(listener.m_vEvents[0], std::make_pair(pSaved, true));
+	EXPECT_EQ(listener.m_vEvents[1], std::make_pair(pSaved, false));
+}

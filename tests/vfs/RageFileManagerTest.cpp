@@ -44,6 +44,21 @@ TEST_F(RageFileManagerTest, NewManagerHasMemoryAreaAndMountPoints)
 	EXPECT_EQ(rows[1].MountPoint, "/");
 }
 
+TEST_F(RageFileManagerTest, ProgramFolderIsTheRunningProgramsAndMountsReadOnly)
+{
+	const std::string folder = RageFileManager::GetProgramFolder();
+	EXPECT_EQ(folder, fs::canonical("/proc/self/exe").parent_path().string());
+	EXPECT_EQ(fs::current_path().string(), folder);
+	FILEMAN->MountInitialFilesystems();
+	std::vector<DriverLocation> rows;
+	FILEMAN->GetLoadedDrivers(rows);
+	ASSERT_GE(rows.size(), 3u);
+	EXPECT_EQ(rows[0].Type, "dirro");
+	EXPECT_EQ(rows[0].Root, folder);
+	EXPECT_EQ(rows[0].MountPoint, "/");
+	EXPECT_TRUE(FILEMAN->IsAFile("/test_vfs"));
+}
+
 TEST_F(RageFileManagerTest, UnknownTypeIsRefusedWithWarning)
 {
 	testing::internal::CaptureStderr();
