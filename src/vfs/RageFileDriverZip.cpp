@@ -217,6 +217,13 @@ int RageFileDriverZip::ReadDirectoryEntry(ZipEntry &entry)
 
 	entry.m_iFilePermissions = hostSystem == 3 ? (externalAttributes >> 16) & 0777 : 0;
 
+	// Beyond 2 GiB the signed sizes and offsets turn negative; such a member
+	// cannot be read and would break the slice and inflate objects.
+	if (entry.m_iCompressedSize < 0 || entry.m_iUncompressedSize < 0 || entry.m_iOffset < 0)
+	{
+		Warn(__LINE__, FormatString("File \"%s\" in \"%s\" is too large", entry.m_sName.c_str(), m_sPath.c_str()));
+		return 0;
+	}
 	if (entry.m_iCompressionMethod != 0 && entry.m_iCompressionMethod != 8)
 	{
 		Warn(__LINE__, FormatString("File \"%s\" in \"%s\" uses unsupported compression method %i",

@@ -94,6 +94,20 @@ TEST_F(ZipMountTest, SkipsEncryptedAndUnsupportedMembers)
 	EXPECT_TRUE(Logged(log, "File \"odd.bin\" in \"/data/a.zip\" uses unsupported compression method 12"));
 }
 
+TEST_F(ZipMountTest, MembersBeyondTwoGigabytesAreSkipped)
+{
+	ZipImage zip;
+	zip.members = {{"big.bin", "xx"}, {"ok.txt", "ok"}};
+	std::string bytes = zip.Build();
+	// The first central entry's uncompressed size field (entry start + 24).
+	const size_t central = bytes.find(std::string("PK\1\2", 4));
+	bytes.replace(central + 24, 4, ZipImage::U32(0x80000000u));
+	TestSupport::RecentLogLines log;
+	MountImage(bytes);
+	EXPECT_EQ(List("/z/*"), (std::vector<std::string>{"ok.txt"}));
+	EXPECT_TRUE(Logged(log, "File \"big.bin\" in \"/data/a.zip\" is too large"));
+}
+
 TEST_F(ZipMountTest, DataFollowsTheLocalExtraField)
 {
 	ZipImage zip;

@@ -9,6 +9,8 @@
 #include "RageFileObjInflate.h"
 #include "RageUtil.h"
 #include "CommandOutput.h"
+#include "RageFile.h"
+#include "VfsFixture.h"
 #include "TestSupport.h"
 
 namespace
@@ -201,4 +203,35 @@ TEST(RageFileObjInflateTest, SeeksBackwardAndPastTheEnd)
 	copy.reset(inflater.Copy());
 	copy->Read(out, 5);
 	EXPECT_EQ(out, body.substr(5, 5));
+}
+
+class GzipProfileTest : public VfsTest
+{
+};
+
+TEST_F(GzipProfileTest, FileWrittenThroughAHandleReadsBackWithItsCrc)
+{
+	TestSupport::TempDir dir;
+	ASSERT_TRUE(FILEMAN->Mount("dir", dir.Path(), "/Save/"));
+	const std::string stats = "<Stats>" + std::string(20000, 's') + "</Stats>";
+	{
+		RageFile out;
+		ASSERT_TRUE(out.Open("/Save/Stats.xml.gz", ModeWrite));
+		RageFileObjGzip gzip(&out);
+		ASSERT_EQ(gzip.BeginStream(), 0);
+		ASSERT_EQ(gzip.WriteString(stats), int(stats.size()));
+		ASSERT_EQ(gzip.EndStream(), 0);
+		ASSERT_TRUE(out.Close());
+	}
+
+	auto *in = new RageFile;
+	ASSERT_TRUE(in->Open("/Save/Stats.xml.gz", ModeRead));
+	std::string error, back;
+	uint32_t expected = 0, actual = 0;
+	std::unique_ptr<RageFileBasic> file(OpenGzipFile(in, error, &expected));
+	ASSERT_NE(file, nullptr) << error;
+	file->Read(back, -1);
+	ASSERT_TRUE(file->GetCRC32(&actual));
+	EXPECT_EQ(actual, expected);
+	EXPECT_EQ(back, stats);
 }
