@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 
 #include "CommandOutput.h"
 #include "RecentLogLines.h"
@@ -34,7 +35,18 @@ TEST_F(ZipPackingTest, PacksInSortedOrderAndReproducibly)
 	Put("src/a.txt", "aaa");
 	Put("src/sub/c.txt", std::string(3000, 'c'));
 	ASSERT_TRUE(FILEMAN->Zip("/src", "/out1.zip", {}));
-	ASSERT_TRUE(FILEMAN->Zip("/src/", "/out2.zip", {}));
+	// Entry times are fixed DOS times: another time zone gives the same bytes.
+	const char *oldTz = std::getenv("TZ");
+	const std::string savedTz = oldTz != nullptr ? oldTz : "";
+	setenv("TZ", "Pacific/Kiritimati", 1);
+	tzset();
+	const bool packed = FILEMAN->Zip("/src/", "/out2.zip", {});
+	if (oldTz != nullptr)
+		setenv("TZ", savedTz.c_str(), 1);
+	else
+		unsetenv("TZ");
+	tzset();
+	ASSERT_TRUE(packed);
 	const std::string first = TestSupport::ReadOsFile(m_Dir / "out1.zip");
 	EXPECT_FALSE(first.empty());
 	EXPECT_EQ(first, TestSupport::ReadOsFile(m_Dir / "out2.zip"));
