@@ -181,10 +181,11 @@ void *FilenameDB::GetDriverData(const std::string &path)
 	return data;
 }
 
-void FilenameDB::GetDirListing(const std::string &pathMask, std::vector<std::string> &out, bool onlyFolders,
+void FilenameDB::GetDirListing(const std::string &sPath, std::vector<std::string> &out, bool onlyFolders,
 			       bool withPath)
 {
-	ASSERT(!pathMask.empty());
+	ASSERT(!sPath.empty());
+	const std::string &pathMask = sPath;
 
 	std::string folder, mask;
 	const size_t slash = pathMask.rfind('/');

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <sys/stat.h>
 
+#include "DirectFilenameDB.h"
 #include "RageException.h"
 #include "RageFileDriverDirectHelpers.h"
 #include "RageFileObjDirect.h"
@@ -61,22 +62,22 @@ bool RageFileDriverDirect::Remount(const std::string &root)
 	return true;
 }
 
-RageFileBasic *RageFileDriverDirect::Open(const std::string &pathIn, int mode, int &error)
+RageFileBasic *RageFileDriverDirect::Open(const std::string &sPath, int mode, int &error)
 {
 	if (IsEmptyRoot())
 	{
 		error = (mode & ModeWrite) ? EROFS : ENOENT;
 		return nullptr;
 	}
-	ASSERT(pathIn.size() && pathIn[0] == '/');
+	ASSERT(sPath.size() && sPath[0] == '/');
 	// Paths that climb out of the root are refused.
-	if (HasDotComponent(pathIn))
+	if (HasDotComponent(sPath))
 	{
 		error = (mode & ModeWrite) ? -1 : ENOENT;
 		return nullptr;
 	}
 
-	std::string path = pathIn;
+	std::string path = sPath;
 	m_pFilenameDB->ResolvePath(path);
 
 	if (mode & ModeWrite)
@@ -192,7 +193,7 @@ bool RageFileDriverDirect::Remove(const std::string &pathIn)
 
 RageFileDriverDirectReadOnly::RageFileDriverDirectReadOnly(const std::string &root) : RageFileDriverDirect(root) {}
 
-RageFileBasic *RageFileDriverDirectReadOnly::Open(const std::string &pathIn, int mode, int &error)
+RageFileBasic *RageFileDriverDirectReadOnly::Open(const std::string &sPath, int mode, int &error)
 {
 	if (mode & ModeWrite)
 	{
@@ -204,13 +205,13 @@ RageFileBasic *RageFileDriverDirectReadOnly::Open(const std::string &pathIn, int
 		error = ENOENT;
 		return nullptr;
 	}
-	ASSERT(pathIn.size() && pathIn[0] == '/');
-	if (HasDotComponent(pathIn))
+	ASSERT(sPath.size() && sPath[0] == '/');
+	if (HasDotComponent(sPath))
 	{
 		error = ENOENT;
 		return nullptr;
 	}
-	std::string path = pathIn;
+	std::string path = sPath;
 	m_pFilenameDB->ResolvePath(path);
 	return OpenDirectFileObject(m_sRoot + path, mode, error);
 }

@@ -1,9 +1,7 @@
 #pragma once
-// Operating-system helpers of the folder drivers, and their name cache.
+// Operating-system helpers of the folder drivers.
 
 #include <string>
-
-#include "FilenameDB.h"
 
 // Creates every missing folder of an operating-system path; false (with a
 // warning) when one cannot be made.
@@ -12,20 +10,3 @@ bool CreateFolderPath(const std::string &path);
 bool SyncPathToDisk(const std::string &path, std::string &error);
 // True when the path has a "." or ".." component.
 bool HasDotComponent(const std::string &path);
-
-// Reads operating-system folders; folders expire after 30 seconds.
-class DirectFilenameDB : public FilenameDB
-{
-public:
-	explicit DirectFilenameDB(const std::string &root);
-	void SetRootFolder(const std::string &root);
-	bool CanFlushSubtree() const override { return true; }
-	void CacheFile(const std::string &path) override;
-
-protected:
-	void PopulateFileSet(FileSet &set, const std::string &folder) override;
-
-private:
-	static void HideIgnoredFiles(FileSet &set);
-	std::string m_sRoot;
-};

@@ -156,11 +156,12 @@ void RageFileManager::GetDirListing(const std::string &maskIn, std::vector<std::
 		}
 	}
 
+	const size_t droppedBefore = size_t(std::count_if(out.begin(), out.begin() + long(start), IsDotUnderscoreEntry));
 	RemoveDotUnderscoreEntries(out);
 
 	if (contributors > 1)
 	{
-		auto first = out.begin() + long(std::min(start, out.size()));
+		auto first = out.begin() + long(start - droppedBefore);
 		std::sort(first, out.end(), LessNoCaseSigned);
 		auto last = std::unique(first, out.end(), EqualNoCase);
 		out.erase(last, out.end());

@@ -275,3 +275,25 @@ TEST_F(FolderDriverTest, DotComponentsAreRefusedByTheDriver)
 	FILEMAN->ReleaseFileDriver(driver);
 	EXPECT_TRUE(fs::exists(save / "f"));
 }
+
+using FolderDriverDeathTest = FolderDriverTest;
+
+TEST_F(FolderDriverDeathTest, MisuseEndsTheProgram)
+{
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	RageFileDriver *driver = FILEMAN->GetFileDriver("/Save/");
+	int error = 0;
+	EXPECT_EXIT(driver->Open("relative", ModeRead, error), testing::ExitedWithCode(1),
+		    "Assertion 'sPath.size\\(\\) && sPath\\[0\\] == '/'' failed");
+	Names out;
+	EXPECT_EXIT(driver->GetDirListing("", out, false, false), testing::ExitedWithCode(1),
+		    "Assertion '!sPath.empty\\(\\)' failed");
+	EXPECT_EXIT(
+		{
+			FilenameDB &db = SaveCache();
+			db.m_Mutex.Lock();
+			db.GetFileType("/x");
+		},
+		testing::ExitedWithCode(1), "Assertion '!m_Mutex.IsLockedByThisThread\\(\\)' failed");
+	FILEMAN->ReleaseFileDriver(driver);
+}
