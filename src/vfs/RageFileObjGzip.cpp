@@ -2,7 +2,7 @@
 
 #include "FileReadHelpers.h"
 #include "RageException.h"
-#include "RageFileDriverMem.h"
+#include "RageFileObjMem.h"
 #include "RageFileDriverSlice.h"
 #include "RageFileObjInflate.h"
 #include "RageUtil.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "FileReadHelpers.h"
-#include "RageFileDriverMem.h"
+#include "RageFileObjMem.h"
 
 using namespace FileReadHelpers;
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "RageFileDriverMem.h"
+#include "RageFileObjMem.h"
 #include "RageFileDriverReadAhead.h"
 #include "RageFileDriverSlice.h"
 

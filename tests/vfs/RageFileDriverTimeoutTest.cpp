@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "FilenameDB.h"
-#include "RageFileDriverMem.h"
+#include "RageFileObjMem.h"
 #include "RageFileDriverTimeout.h"
 #include "RageUtil.h"
 #include "RecentLogLines.h"

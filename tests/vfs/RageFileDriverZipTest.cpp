@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "RageFileDriverMem.h"
+#include "RageFileObjMem.h"
 #include "RageFileDriverZip.h"
 #include "RageUtil.h"
 #include "RecentLogLines.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <zlib.h>
 
-#include "RageFileDriverMem.h"
+#include "RageFileObjMem.h"
 #include "RageFileObjGzip.h"
 #include "RageFileObjInflate.h"
 #include "RageUtil.h"
