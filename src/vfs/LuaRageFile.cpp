@@ -121,6 +121,7 @@ public:
 	{
 		CheckReading(L, p);
 		const int count = int(luaL_checkinteger(L, 1));
+		luaL_argcheck(L, count >= 0, 1, "the count must not be negative");
 		std::string out;
 		p->Read(out, count);
 		lua_pushlstring(L, out.data(), out.size());
@@ -129,7 +130,10 @@ public:
 	static int Seek(RageFile *p, lua_State *L)
 	{
 		CheckReading(L, p);
-		lua_pushinteger(L, p->Seek(int(luaL_checkinteger(L, 1))));
+		const int offset = int(luaL_checkinteger(L, 1));
+		// Some file objects (archive members) treat a negative offset as a broken invariant.
+		luaL_argcheck(L, offset >= 0, 1, "the offset must not be negative");
+		lua_pushinteger(L, p->Seek(offset));
 		return 1;
 	}
 	static int Tell(RageFile *p, lua_State *L)

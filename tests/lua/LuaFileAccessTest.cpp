@@ -71,6 +71,9 @@ TEST_F(LuaFileAccessTest, PreconditionsAreLuaErrors)
 	Put("r.txt", "r");
 	EXPECT_TRUE(Run("local f = RageFileUtil.CreateRageFile(); f:Open('/r.txt', 1); f:Write('x')")
 			    .find("is not open for writing.") != std::string::npos);
+	EXPECT_NE(Run("local f = RageFileUtil.CreateRageFile(); f:Open('/r.txt', 1); f:Seek(-1)")
+			  .find("the offset must not be negative"),
+		  std::string::npos);
 	EXPECT_TRUE(Run("local f = RageFileUtil.CreateRageFile(); f:destroy(); f:GetError()").find("stale RageFile") !=
 		    std::string::npos);
 }
