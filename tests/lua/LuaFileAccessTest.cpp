@@ -118,9 +118,7 @@ TEST_F(LuaFileAccessTest, WriteRule)
 		Put("Themes/x", "t");
 		EXPECT_EQ(Eval(std::string("FILEMAN:Remove('") + c.path + "')"), c.allowed ? "true" : "false") << c.path;
 		if (!c.allowed)
-			EXPECT_TRUE(LogContains("Changing " + std::string(c.path) + " from Lua is not allowed") ||
-				    LogContains("Changing " + std::string(c.path).replace(4, 2, "\\") + " from Lua"))
-				<< c.path;
+			EXPECT_TRUE(LogContains("Changing " + std::string(c.path) + " from Lua is not allowed")) << c.path;
 	}
 	EXPECT_EQ(Get("Themes/x"), "t");
 	EXPECT_EQ(Get("Save/a..b"), "s");
