@@ -66,6 +66,7 @@ RageFileDriverReadAhead::RageFileDriverReadAhead(RageFileBasic *source, int cach
 	if (m_pFile->Read(m_sCachedHead, cacheSize) == -1)
 		m_sCachedHead.clear();
 	m_pFile->Seek(std::max(remembered, int(m_sCachedHead.size())));
+	m_iFilePos = m_iPosition; // the buffered base starts where the source was
 	OsCacheHints::Sequential(*m_pFile);
 }
 

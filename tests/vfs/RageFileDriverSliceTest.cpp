@@ -92,3 +92,15 @@ TEST(RageFileDriverReadAheadTest, ReadsLikeItsSourceWithoutADescriptor)
 	copy->Seek(2);
 	EXPECT_EQ(ReadN(*copy, 30), Counting().substr(2, 30));
 }
+
+TEST(RageFileDriverReadAheadTest, StartsWhereTheSourceWas)
+{
+	RageFileObjMem source;
+	source.SetString(Counting());
+	source.Seek(50);
+	RageFileDriverReadAhead ahead(&source, 16);
+	EXPECT_EQ(ahead.Tell(), 50);
+	EXPECT_EQ(ReadN(ahead, 2), Counting().substr(50, 2));
+	EXPECT_EQ(ahead.Seek(0), 0);
+	EXPECT_EQ(ReadN(ahead, 2), Counting().substr(0, 2));
+}
