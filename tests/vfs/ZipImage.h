@@ -4,12 +4,18 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <zlib.h>
 
 struct ZipMember
 {
+	ZipMember(std::string name_, std::string body_, int method_ = 0, int flags_ = 0, uint32_t external_ = 0)
+		: name(std::move(name_)), body(std::move(body_)), method(method_), flags(flags_), external(external_)
+	{
+	}
+
 	std::string name;
 	std::string body;         // uncompressed bytes
 	int method = 0;           // 0 stored, 8 deflated, anything else is stored as given
