@@ -74,6 +74,11 @@ public:
 	void FlushDirCacheTree(const std::string &path);
 	void ForgetListing(const std::string &path) { FlushDirCacheTree(path); }
 
+	// Zip archives (RageFileManagerZip.cpp). Unzip drops `stripLevels` leading
+	// folders of every entry; Zip leaves out names in `exclude` at any depth.
+	bool Unzip(const std::string &archive, const std::string &targetFolder, int stripLevels = 0);
+	bool Zip(const std::string &sourceFolder, const std::string &archive, const std::vector<std::string> &exclude);
+
 	// The folder of the running program, without a trailing slash.
 	static const std::string &GetProgramFolder();
 
