@@ -1,4 +1,7 @@
 #include "CoreLuaFixture.h"
+#include "RageFileManager.h"
+#include "TestSupport.h"
+#include "WavFileBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -145,9 +148,17 @@ TEST_F(LuaUtilityFunctions, JsonDecode)
 	          std::string::npos);
 }
 
-TEST_F(LuaUtilityFunctions, MusicLengthWithoutSoundReaders)
+TEST_F(LuaUtilityFunctions, MusicFileLengthInSeconds)
 {
+	TestSupport::TempDir dir;
+	// 44100 Hz, 16-bit stereo, 22050 frames.
+	TestSupport::WriteOsFile(dir / "half.wav", WavFileBuilder::PcmWav(2, 44100, 16, 22050 * 4));
+	FILEMAN = new RageFileManager("");
+	ASSERT_TRUE(FILEMAN->Mount("dir", dir.Path(), "/"));
+	ExpectResults({{"return get_music_file_length('/half.wav')", "0.5"}}, Run);
 	ExpectErrors({{"return get_music_file_length('/Songs/missing.ogg')",
 	               "The music file '/Songs/missing.ogg' does not exist."}},
 	             Run);
+	delete FILEMAN;
+	FILEMAN = nullptr;
 }
