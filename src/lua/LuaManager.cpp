@@ -20,6 +20,7 @@
 #include "RageFile.h"
 #include "RageLog.h"
 #include "RageThreads.h"
+#include "ScriptFileAccess.h"
 #include "RageTimer.h"
 #include "RageUtil.h"
 #include "SongScriptGuard.h"
@@ -554,6 +555,15 @@ int Lua_ReadFile(lua_State *L)
 	{
 		lua_pushnil(L);
 		lua_pushliteral(L, "a song's scripts don't run during a money match");
+		return 2;
+	}
+	// Stored credentials are never readable from scripts.
+	if (ScriptFileAccess::IsInCredentialFolder(sPath))
+	{
+		if (LOG != nullptr)
+			LOG->LogWarning("Accessing %s from Lua is not allowed", sPath.c_str());
+		lua_pushnil(L);
+		lua_pushliteral(L, "error");
 		return 2;
 	}
 	std::string sText;

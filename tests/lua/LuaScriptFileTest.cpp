@@ -2,6 +2,7 @@
 
 #include "PublishFileManager.h"
 #include "RageFileManager.h"
+#include "RageUtil.h"
 #include "TestSupport.h"
 
 namespace
@@ -69,6 +70,19 @@ TEST_F(LuaScriptFileTest, ReadFileFromLua)
 	EXPECT_EQ(Eval("lua.ReadFile('/Scripts/data.txt')"), "line one\nline two");
 	EXPECT_EQ(Eval("select(2, lua.ReadFile('/Scripts/none.txt'))"), "error");
 	EXPECT_EQ(Eval("lua.ReadFile('/Scripts/none.txt')"), "nil");
+}
+
+TEST_F(LuaScriptFileTest, ReadFileRefusesStoredCredentials)
+{
+	TestSupport::TempDir save;
+	TestSupport::WriteOsFile(save / "Korrindale/Credentials/token.json", "secret");
+	ASSERT_TRUE(FILEMAN->Mount("dir", save.Path(), "/Save"));
+	for (const char *path : {"/Save/Korrindale/Credentials/token.json", "/save/korrindale/credentials/TOKEN.json",
+		     "/Save/x/../Korrindale/Credentials/token.json"})
+	{
+		EXPECT_EQ(Eval(FormatString("lua.ReadFile('%s')", path)), "nil") << path;
+		EXPECT_TRUE(LogContains(FormatString("Accessing %s from Lua is not allowed", path))) << path;
+	}
 }
 
 TEST_F(LuaScriptFileTest, FileManagerIsPublished)
