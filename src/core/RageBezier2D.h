@@ -22,5 +22,8 @@ public:
 	RageQuadratic &get_x() { return m_X; }
 	RageQuadratic &get_y() { return m_Y; }
 
+	// Pushes a Lua value that refers to this curve without owning it.
+	void PushSelf(lua_State *L);
+
 	RageQuadratic m_X, m_Y;
 };

@@ -103,25 +103,22 @@ bool LuaReadRageColor(lua_State *L, RageColor &color, int index)
 	return true;
 }
 
-namespace
+int LuaColor(lua_State *L)
 {
-	int LuaColor(lua_State *L)
-	{
-		const char *text = luaL_checkstring(L, 1);
-		RageColor color(1, 1, 1, 1);
-		color.FromString(text);
-		color.PushTable(L);
-		return 1;
-	}
+	const char *text = luaL_checkstring(L, 1);
+	RageColor color(1, 1, 1, 1);
+	color.FromString(text);
+	color.PushTable(L);
+	return 1;
+}
 
-	int LuaLerpColor(lua_State *L)
-	{
-		const float t = float(luaL_checknumber(L, 1));
-		RageColor from, to, out;
-		from.FromStackIfTable(L, 2);
-		to.FromStackIfTable(L, 3);
-		LerpColor(out, from, to, t);
-		out.PushTable(L);
-		return 1;
-	}
+int LuaLerpColor(lua_State *L)
+{
+	const float t = float(luaL_checknumber(L, 1));
+	RageColor from, to, out;
+	from.FromStackIfTable(L, 2);
+	to.FromStackIfTable(L, 3);
+	LerpColor(out, from, to, t);
+	out.PushTable(L);
+	return 1;
 }

@@ -38,3 +38,8 @@ void LerpColor(RageColor &out, const RageColor &a, const RageColor &b, float t);
 void LuaPushRageColor(lua_State *L, const RageColor &color);
 // As RageColor::FromStackIfTable; always true.
 bool LuaReadRageColor(lua_State *L, RageColor &color, int index);
+
+// The Lua globals "color" (text) and "lerp_color" (t, c1, c2); registered with
+// the render-state enumerations.
+int LuaColor(lua_State *L);
+int LuaLerpColor(lua_State *L);

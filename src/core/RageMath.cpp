@@ -382,6 +382,8 @@ float PositiveFmod(float x, float y) { return std::fmod(std::fmod(x, y) + y, y);
 
 int NextPowerOfTwo(int x)
 {
+	if (x <= 1)
+		return 1;
 	int32_t v = x - 1;
 	v |= v >> 1;
 	v |= v >> 2;

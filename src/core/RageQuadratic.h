@@ -17,9 +17,14 @@ public:
 	float get_bezier_start() const { return m_fD; }
 	float get_bezier_end() const { return m_fA + m_fB + m_fC + m_fD; }
 
-	// Pushes a Lua view of a polynomial the program owns (nil for null); the
-	// owner must outlive every script use of the view.
-	static void PushSelf(lua_State *L, RageQuadratic *quadratic);
+	RageQuadratic() = default;
+	~RageQuadratic();
+	RageQuadratic(const RageQuadratic &) = default;
+	RageQuadratic &operator=(const RageQuadratic &) = default;
+
+	// Pushes a Lua value that refers to this polynomial without owning it.
+	void PushSelf(lua_State *L);
 
 	float m_fA = 0, m_fB = 0, m_fC = 0, m_fD = 0;
 };
+

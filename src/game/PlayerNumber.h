@@ -14,4 +14,6 @@ enum PlayerNumber
 };
 
 const std::string &PlayerNumberToString(PlayerNumber pn);
+// Any case; PlayerNumber_Invalid when no name matches.
+PlayerNumber StringToPlayerNumber(const std::string &s);
 LuaDeclareType(PlayerNumber);

@@ -18,6 +18,7 @@
 // (managers, plain objects: Luna<T>::PushObject) or as their own Lua table
 // (objects owning a LuaClass, such as actors: AttachClassMetatable).
 
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>

@@ -146,8 +146,10 @@ void DeepCopy(lua_State *L)
 	luaL_checktype(L, -2, LUA_TTABLE);
 	luaL_checktype(L, -1, LUA_TTABLE);
 	lua_getglobal(L, "DeepCopy");
-	ASSERT_M(!lua_isnil(L, -1), "DeepCopy() missing");
-	ASSERT_M(lua_isfunction(L, -1), "DeepCopy() not a function");
+	if (lua_isnil(L, -1))
+		FAIL_M("DeepCopy() missing");
+	if (!lua_isfunction(L, -1))
+		FAIL_M("DeepCopy() not a function");
 	lua_insert(L, -3);
 	lua_call(L, 2, 0);
 }

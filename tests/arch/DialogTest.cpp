@@ -208,7 +208,8 @@ TEST_F(DialogTest, InputScriptSilencesEverythingButTheTraceLine)
 		const DialogAnswer answer = Dialog::AskAbortRetryIgnore("hidden question");
 		fprintf(stderr, "calls=%zu answer=%d traces=%d\n", RecordingDialogDriver::s_Calls.size(), int(answer),
 		        log.Count("Dialog: \"hidden"));
-		exit(0);
+		fflush(stderr);
+		_exit(0);
 	};
 	EXPECT_EXIT(dialogsUnderInputScript(), testing::ExitedWithCode(0), "calls=0 answer=4 traces=2");
 }

@@ -140,6 +140,14 @@ TEST_F(CrashProbe, CAssertReportsTheBareExpression)
 	EXPECT_TRUE(Contains(report, "Assertion failure: int main(int, char**): probeValue == 0")) << report;
 }
 
+TEST_F(CrashProbe, CAssertPerrorReportsTheErrorText)
+{
+	EXPECT_TRUE(ExitedWith(Run("assert-perror"), 1));
+	const std::string report = Report();
+	EXPECT_EQ(ReportLine(report, "Crash reason:   "), "No such file or directory");
+	EXPECT_TRUE(Contains(report, "Assertion failure: int main(int, char**): No such file or directory")) << report;
+}
+
 TEST_F(CrashProbe, CAssertInALoadedLibraryEndsInTheFatalPath)
 {
 	EXPECT_TRUE(ExitedWith(Run("dlopen-assert", {KORR_ASSERT_LIB}), 1)) << m_Child.Stderr();

@@ -67,13 +67,14 @@ namespace
 		void SetUp() override
 		{
 			TestSupport::EnsureLog();
-			if (FILEMAN == nullptr)
-				FILEMAN = new RageFileManager("korrindale");
+			ASSERT_EQ(FILEMAN, nullptr);
+			FILEMAN = new RageFileManager("korrindale");
 			FILEMAN->Mount("dir", m_Dir.Path(), "/");
 		}
 		void TearDown() override
 		{
-			FILEMAN->Unmount("dir", m_Dir.Path(), "/");
+			delete FILEMAN;
+			FILEMAN = nullptr;
 		}
 		void Write(const std::string &path, const std::string &contents)
 		{
@@ -151,7 +152,8 @@ TEST_F(FileHelpersTest, FailedWriteLeavesNoDestination)
 		const bool bCopied = FileCopy("/big.bin", "/copy.bin");
 		fprintf(stderr, "copied=%d exists=%d warned=%d\n", bCopied, OsFileExists("copy.bin"),
 		        log.Count("WARNING: FileCopy(/big.bin,/copy.bin): write error: "));
-		exit(0);
+		fflush(stderr);
+		_exit(0);
 	};
 	EXPECT_EXIT(copyUnderSizeLimit(), testing::ExitedWithCode(0), "copied=0 exists=0 warned=1");
 }

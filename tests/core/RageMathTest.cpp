@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <functional>
 
@@ -278,7 +279,7 @@ TEST(NumericFunctions, WrapRoundAndStatistics)
 	EXPECT_FLOAT_EQ(PositiveFmod(-1, 360), 359);
 	EXPECT_FLOAT_EQ(PositiveFmod(725, 360), 5);
 
-	const std::pair<int, int> powers[] = {{-5, 1}, {0, 1}, {1, 1}, {2, 2}, {3, 4}, {255, 256}, {256, 256}, {257, 512}};
+	const std::pair<int, int> powers[] = {{INT_MIN, 1}, {-5, 1}, {0, 1}, {1, 1}, {2, 2}, {3, 4}, {255, 256}, {256, 256}, {257, 512}};
 	for (const auto &[x, p] : powers)
 		EXPECT_EQ(NextPowerOfTwo(x), p) << x;
 

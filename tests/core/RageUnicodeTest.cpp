@@ -56,7 +56,9 @@ TEST(Utf8DecodeStrict, RefusesBadFormsAndKeepsSurrogates)
 		EXPECT_EQ(Utf8DecodeStrict(c.bytes, pos, cp), c.ok) << c.bytes;
 		EXPECT_EQ(pos, c.posAfter) << c.bytes;
 		if (c.ok)
+		{
 			EXPECT_EQ(cp, c.codePoint);
+		}
 	}
 }
 

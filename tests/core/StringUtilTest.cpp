@@ -325,7 +325,8 @@ TEST(GetWorkingDirectory, IsAnAbsolutePath)
 
 TEST(GetWorkingDirectoryDeathTest, RemovedFolderGivesEmptyText)
 {
-	// In a child process: the working directory changes.
+	// In a child process: the working directory changes. _exit skips the
+	// leak check that a sanitizer build runs at exit.
 	EXPECT_EXIT(
 		{
 			std::string gone;
@@ -333,9 +334,9 @@ TEST(GetWorkingDirectoryDeathTest, RemovedFolderGivesEmptyText)
 				TestSupport::TempDir dir;
 				gone = dir.Path();
 				if (chdir(gone.c_str()) != 0)
-					exit(2);
+					_exit(2);
 			}
-			exit(GetWorkingDirectory().empty() ? 0 : 3);
+			_exit(GetWorkingDirectory().empty() ? 0 : 3);
 		},
 		::testing::ExitedWithCode(0), "");
 }

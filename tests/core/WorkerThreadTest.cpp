@@ -124,7 +124,9 @@ TEST_F(WorkerThreadTest, SlowHeartbeatRunsAboutTenTimesASecond)
 
 TEST_F(WorkerThreadTest, AwaitHeartbeatGivesUpAtTheDeadline)
 {
-	SleepingWorker worker(30); // no beat within the test
+	SleepingWorker worker(30); // the first beat is due at once, the next one after the test
+	WaitUntil([&] { return worker.m_iHeartbeats == 1; });
+	std::this_thread::sleep_for(std::chrono::milliseconds(20)); // past that beat's broadcast
 	worker.SetRequestTimeout(0.05f);
 	EXPECT_FALSE(worker.AwaitHeartbeat());
 	worker.SetRequestTimeout(-1);

@@ -50,6 +50,8 @@ TEST_F(EnumHelperTest, NamesAndTheirLimits)
 {
 	EXPECT_EQ(PlayerNumberToString(PLAYER_1), "P1");
 	EXPECT_EQ(PlayerNumberToString(PlayerNumber_Invalid), "");
+	EXPECT_EQ(StringToPlayerNumber("p2"), PLAYER_2);
+	EXPECT_EQ(StringToPlayerNumber("P3"), PlayerNumber_Invalid);
 	GTEST_FLAG_SET(death_test_style, "threadsafe");
 	EXPECT_EXIT(PlayerNumberToString(NUM_PlayerNumber), ::testing::ExitedWithCode(1),
 		    "Value 2 cannot be a string with value 2! Enum hint: P1");

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "LuaReference.h"
+#include "RageException.h"
 
 using LuaManagerTest = LuaFixture;
 
@@ -170,4 +171,50 @@ TEST_F(LuaManagerTest, ThreadVariableFromStackConsumesNameAndValue)
 	}
 	LUA->Release(L);
 	EXPECT_EQ(ReadThreadVariable("X"), "nil");
+}
+
+TEST_F(LuaManagerTest, ErrorOutsideAProtectedCallIsFatal)
+{
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	EXPECT_EXIT(
+		{
+			RageException::SetFatalErrorHandler([](const std::string &s) { fprintf(stderr, "%s\n", s.c_str()); });
+			lua_State *L = LUA->Get();
+			luaL_loadstring(L, "local unguarded = 1 error('no protection')");
+			lua_call(L, 0, 0);
+		},
+		::testing::ExitedWithCode(1), "\\[Lua panic\\] .*no protection");
+}
+
+TEST_F(LuaManagerTest, GarbageCollectionRuns)
+{
+	EXPECT_EQ(Run("garbage = {} for i = 1, 1000 do garbage[i] = { i } end garbage = nil"), "");
+	const int iBefore = std::stoi(Eval("collectgarbage('count')"));
+	LUA->CollectGarbage();
+	EXPECT_LT(std::stoi(Eval("collectgarbage('count')")), iBefore);
+	LUA->CollectGarbageStep(10);
+}
+
+namespace
+{
+class CountingListener : public LuaManager::ThreadListener
+{
+public:
+	void OnThreadGet(lua_State *L) override { m_vEvents.push_back({L, true}); }
+	void OnThreadRelease(lua_State *L) override { m_vEvents.push_back({L, false}); }
+	std::vector<std::pair<lua_State *, bool>> m_vEvents;
+};
+} // namespace
+
+TEST_F(LuaManagerTest, ThreadListenerHearsOfEveryHandOut)
+{
+	CountingListener listener;
+	LuaManager::SetThreadListener(&listener);
+	lua_State *L = LUA->Get();
+	lua_State *pSaved = L;
+	LUA->Release(L);
+	LuaManager::SetThreadListener(nullptr);
+	ASSERT_EQ(listener.m_vEvents.size(), 2u);
+	EXPECT_EQ(listener.m_vEvents[0], std::make_pair(pSaved, true));
+	EXPECT_EQ(listener.m_vEvents[1], std::make_pair(pSaved, false));
 }

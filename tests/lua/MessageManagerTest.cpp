@@ -188,3 +188,23 @@ TEST_F(MessageManagerTest, WorkerAndMainThreadBroadcastWithoutDeadlock)
 	ASSERT_EQ(worker.wait_for(std::chrono::seconds(10)), std::future_status::ready);
 	EXPECT_EQ(iWorkerDeliveries, 50);
 }
+
+TEST_F(MessageManagerTest, TypedParametersReachLua)
+{
+	std::string sSeen;
+	CallbackSubscriber sub("Typed", [&](const Message &msg) {
+		lua_State *L = LUA->Get();
+		msg.PushParamTable(L);
+		lua_setglobal(L, "params");
+		LUA->Release(L);
+		sSeen = Eval("tostring(params.b) .. params.i .. params.f .. params.s");
+	});
+	Message msg("Typed");
+	msg.SetParam("b", true);
+	msg.SetParam("i", 3);
+	msg.SetParam("f", 0.5f);
+	msg.SetParam("s", "text");
+	MESSAGEMAN->Broadcast(msg);
+	EXPECT_TRUE(msg.IsBroadcast());
+	EXPECT_EQ(sSeen, "true30.5text");
+}

@@ -1,6 +1,5 @@
 #include "Dialog.h"
 
-#include <atomic>
 #include <cctype>
 #include <cstdlib>
 #include <vector>

@@ -271,6 +271,14 @@ SemaImpl_Pthreads::~SemaImpl_Pthreads()
 	pthread_mutex_destroy(&m_Mutex);
 }
 
+int SemaImpl_Pthreads::GetValue() const
+{
+	pthread_mutex_lock(&m_Mutex);
+	const int value = m_iValue;
+	pthread_mutex_unlock(&m_Mutex);
+	return value;
+}
+
 void SemaImpl_Pthreads::Post()
 {
 	pthread_mutex_lock(&m_Mutex);

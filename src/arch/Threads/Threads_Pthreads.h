@@ -58,14 +58,14 @@ class SemaImpl_Pthreads : public SemaImpl
 public:
 	explicit SemaImpl_Pthreads(int initialValue);
 	~SemaImpl_Pthreads() override;
-	int GetValue() const override { return m_iValue; }
+	int GetValue() const override;
 	void Post() override;
 	bool Wait() override;
 	bool TryWait() override;
 
 private:
 	pthread_cond_t m_Cond;
-	pthread_mutex_t m_Mutex;
+	mutable pthread_mutex_t m_Mutex;
 	int m_iValue;
 };
 

@@ -1,7 +1,9 @@
 #pragma once
 // The crash entry points: a crash report for a forced crash.
 
+#include <csignal>
 #include <cstdint>
+#include <ucontext.h>
 
 // Where the next crash report is written (at most 2047 characters kept).
 void SetCrashReportPath(const char *path);
@@ -16,9 +18,6 @@ void CrashWithMessage(const char *reason);
 // in a signal handler, starts a fresh copy of itself with
 // "--private-do-crash-handler" and hands it the record and the log texts
 // through a pipe on the child's descriptor 3 (see CrashHandlerChild.h).
-
-#include <csignal>
-#include <ucontext.h>
 
 enum CrashKind : int32_t
 {

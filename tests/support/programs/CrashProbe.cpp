@@ -20,6 +20,7 @@
 #include "SignalCallbacks.h"
 #include "SystemInfo.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -158,6 +159,10 @@ int main(int argc, char *argv[])
 	{
 		int probeValue = argc;
 		assert(probeValue == 0);
+	}
+	else if (mode == "assert-perror")
+	{
+		assert_perror(ENOENT);
 	}
 	else if (mode == "dlopen-assert" && argc >= 4)
 	{
