@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "ThemeMetric.h"
+
 class ILocalizedStringImpl
 {
 public:
@@ -23,6 +25,20 @@ public:
 
 private:
 	std::string m_sValue;
+};
+
+// Reads the text from the current theme's language files and re-reads it
+// with every other metric object when the theme or language changes.
+class LocalizedStringImplThemeMetric : public ILocalizedStringImpl, public ThemeMetric<std::string>
+{
+public:
+	static ILocalizedStringImpl *Create();
+
+	void Load(const std::string &group, const std::string &name) override;
+	const std::string &GetText() const override;
+	// Re-reads the text; the same operation as the metric's Read.
+	virtual void Reread();
+	void Read() override { Reread(); }
 };
 
 class LocalizedString

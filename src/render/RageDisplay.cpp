@@ -1,0 +1,3 @@
+#include "RageDisplay.h"
+
+RageDisplay *DISPLAY = nullptr;

@@ -1,0 +1,44 @@
+#pragma once
+// The logical screen size in which actors are placed: the theme's nominal
+// size widened or heightened to the display's aspect, or the theme's fixed
+// size. Published to Lua as the SCREEN_* globals.
+
+#include "Preference.h"
+
+namespace ScreenDimensions
+{
+	float GetThemeAspectRatio();
+	float GetScreenWidth();
+	float GetScreenHeight();
+	// The height before letterboxed menus are taken into account.
+	float GetRawScreenHeight();
+	bool IsPortraitDisplay();
+	bool HasFixedThemeSize();
+	bool PortraitLetterboxMenus();
+	bool AreMenusLetterboxed();
+	void SetMenusLetterboxed(bool letterboxed);
+	// Window pixels to logical units and back, through the renderer's picture rectangle.
+	void WindowToScreen(float &x, float &y);
+	void ScreenToWindow(float &x, float &y);
+	// Re-reads the metrics and the fixed size, tells the renderer the picture
+	// aspect and sets the Lua globals.
+	void ReloadScreenDimensions();
+	// "DisplayAspectRatio", with values not above 0 taken as 16/9.
+	float GetDisplayAspectRatio();
+}
+
+// "ThemeWidth" and "ThemeHeight": report the logical size, never set.
+class ScreenSizePreference : public IPreference
+{
+public:
+	ScreenSizePreference(const std::string &name, bool isWidth);
+
+	void LoadDefault() override {}
+	bool SetDefaultFromString(const std::string &) override { return false; }
+	std::string ToString() const override;
+	void FromString(const std::string &) override {}
+	void PushValue(lua_State *L) const override;
+
+private:
+	bool m_bIsWidth;
+};
