@@ -10,33 +10,6 @@ namespace
 {
 	constexpr int COPY_CHUNK_BYTES = 32768;
 	constexpr int MAX_REDIRECT_HOPS = 100;
-
-	bool EqualsAsciiNoCase(const std::string &a, const std::string &b)
-	{
-		if (a.size() != b.size())
-			return false;
-		for (size_t i = 0; i < a.size(); ++i)
-			if (tolower(static_cast<unsigned char>(a[i])) != tolower(static_cast<unsigned char>(b[i])))
-				return false;
-		return true;
-	}
-
-	// The first line without its line ends; "" when the file cannot be read.
-	std::string ReadFirstLine(const std::string &sPath)
-	{
-		RageFile file;
-		if (!file.Open(sPath, ModeRead))
-		{
-			if (LOG != nullptr)
-				LOG->LogWarning("GetFileContents(%s): %s", sPath.c_str(), file.GetError().c_str());
-			return std::string();
-		}
-		std::string sLine;
-		if (file.GetLine(sLine) != 1)
-			return std::string();
-		StripTrailingNewlines(sLine);
-		return sLine;
-	}
 }
 
 bool CopyFileContents(RageFileBasic &source, RageFileBasic &destination, std::string &sError)
@@ -68,7 +41,7 @@ bool CopyFileContents(RageFileBasic &source, RageFileBasic &destination, std::st
 
 bool FileCopy(const std::string &sSourcePath, const std::string &sDestinationPath)
 {
-	if (EqualsAsciiNoCase(sSourcePath, sDestinationPath))
+	if (CompareNoCase(sSourcePath, sDestinationPath) == 0)
 	{
 		if (LOG != nullptr)
 			LOG->LogWarning("Tried to copy \"%s\" over itself", sSourcePath.c_str());
@@ -136,7 +109,8 @@ std::string FollowRedirects(const std::string &sPath)
 		if (FileExtension(sCurrent) != "redir")
 			return sCurrent;
 
-		const std::string sLine = ReadFirstLine(sCurrent);
+		std::string sLine;
+		GetFileContents(sCurrent, sLine, true);
 		if (sLine.empty())
 			return std::string();
 

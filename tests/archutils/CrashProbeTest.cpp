@@ -189,6 +189,14 @@ TEST_F(CrashProbe, CrashBeforeArgumentsWereHandled)
 	EXPECT_EQ(access(m_sReport.c_str(), F_OK), -1);
 }
 
+TEST_F(CrashProbe, SecondCrashWhileHandlingOneEndsAtOnce)
+{
+	EXPECT_TRUE(ExitedWith(Run("twice"), 1));
+	EXPECT_EQ(ReportLine(Report(), "Crash reason:   "), "first");
+	EXPECT_TRUE(Contains(m_Child.Stderr(), "Crash handler failed: \"second\" while still in the crash handler\n"))
+		<< m_Child.Stderr();
+}
+
 TEST_F(CrashProbe, UnhandledSignalTakesItsDefaultAction)
 {
 	const int status = Run("default-action");

@@ -16,8 +16,18 @@
 
 namespace
 {
+	const char *const DEFAULT_REPORT_NAME = "/korrindale-test-crashinfo-";
+
+	std::string DefaultReportPath(pid_t pid)
+	{
+		const char *tmp = std::getenv("TMPDIR");
+		return std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + DEFAULT_REPORT_NAME +
+			std::to_string(pid) + ".txt";
+	}
+
 	// The crash-report child of a test binary writes the report as usual and
 	// then copies it to standard error, where death tests look for the reason.
+	// A report at a test binary's default path is removed afterwards.
 	[[noreturn]] void RunCrashReportChild()
 	{
 		const std::string path = CrashReportChild();
@@ -31,6 +41,8 @@ namespace
 					std::fwrite(buffer, 1, got, stderr);
 				std::fclose(report);
 			}
+			if (path.find(DEFAULT_REPORT_NAME) != std::string::npos)
+				std::remove(path.c_str());
 		}
 		std::exit(0);
 	}
@@ -44,9 +56,7 @@ int main(int argc, char **argv)
 	CrashHandlerHandleArgs(argc, argv);
 
 	// No test writes the shared /tmp/crashinfo.txt.
-	const char *tmp = std::getenv("TMPDIR");
-	const std::string reportPath = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
-		"/korrindale-test-crashinfo-" + std::to_string(getpid()) + ".txt";
+	const std::string reportPath = DefaultReportPath(getpid());
 	SetCrashReportPath(reportPath.c_str());
 
 	testing::InitGoogleTest(&argc, argv);

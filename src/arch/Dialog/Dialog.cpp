@@ -1,6 +1,5 @@
 #include "Dialog.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <vector>
 
@@ -43,16 +42,6 @@ namespace
 	{
 		if (LOG != nullptr)
 			LOG->LogTrace("Dialog: \"%s\" [%s]", sMessage.c_str(), sID.c_str());
-	}
-
-	bool EqualsAsciiNoCase(const std::string &a, const std::string &b)
-	{
-		if (a.size() != b.size())
-			return false;
-		for (size_t i = 0; i < a.size(); ++i)
-			if (tolower(static_cast<unsigned char>(a[i])) != tolower(static_cast<unsigned char>(b[i])))
-				return false;
-		return true;
 	}
 
 	// The front end of messages and questions: counts, honours ignored IDs,
@@ -157,7 +146,7 @@ bool Dialog::IsMessageIgnored(const std::string &sID)
 	std::vector<std::string> asIgnored;
 	SplitString(g_sIgnoredDialogs.Get(), ",", asIgnored, true);
 	for (const std::string &sIgnored : asIgnored)
-		if (EqualsAsciiNoCase(sIgnored, sID))
+		if (CompareNoCase(sIgnored, sID) == 0)
 			return true;
 	return false;
 }

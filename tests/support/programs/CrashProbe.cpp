@@ -175,6 +175,11 @@ int main(int argc, char *argv[])
 		auto probe = reinterpret_cast<int (*)(int)>(dlsym(library, "korr_probe_assert"));
 		probe(1);
 	}
+	else if (mode == "twice")
+	{
+		CrashWithMessage("first");
+		CrashWithMessage("second");
+	}
 	else if (mode == "emergency")
 	{
 		for (int i = 0; i < 5; ++i)
