@@ -19,8 +19,6 @@ struct DisplayMode
 
 	bool operator<(const DisplayMode &other) const;
 	bool operator==(const DisplayMode &other) const = default;
-
-	void PushSelf(lua_State *L);
 };
 
 class DisplaySpec
@@ -43,8 +41,6 @@ public:
 	// Ordered by id; one spec per id.
 	bool operator<(const DisplaySpec &other) const { return m_sId < other.m_sId; }
 
-	void PushSelf(lua_State *L);
-
 private:
 	std::string m_sId;
 	std::string m_sName;
@@ -56,3 +52,6 @@ private:
 };
 
 using DisplaySpecs = std::set<DisplaySpec>;
+
+// Pushes a new "DisplaySpecs" userdata holding a copy of the set.
+void LuaPushDisplaySpecs(lua_State *L, const DisplaySpecs &specs);
