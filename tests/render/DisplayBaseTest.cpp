@@ -66,7 +66,7 @@ TEST_F(DisplayBase, WithoutDepthLayersEveryEffectiveRequestClears)
 {
 	SetPref("DepthLayers", "0");
 	RecordingDisplay d;
-	d.BeginFrame();
+	d.SetZBias(0);
 	d.SetZWrite(true);
 	for (int i = 0; i < 3; ++i)
 	{

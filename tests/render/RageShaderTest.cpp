@@ -47,6 +47,8 @@ TEST_F(ScriptShader, UniformsReplaceAndChain)
 
 TEST_F(ScriptShader, The256thShaderIsRefused)
 {
+	for (int i = 0; i < 300; ++i)
+		TestSupport::WriteOsFile(m_Dir / ("many" + std::to_string(i) + ".frag"), "vec4 Shade() { return vec4(0.0); }");
 	std::string err;
 	RageShader *last = nullptr;
 	int i = 0;
@@ -54,7 +56,6 @@ TEST_F(ScriptShader, The256thShaderIsRefused)
 	while (true)
 	{
 		const std::string name = "many" + std::to_string(i++) + ".frag";
-		TestSupport::WriteOsFile(m_Dir / name, "vec4 Shade() { return vec4(0.0); }");
 		RageShader *s = RageShader::Load("/" + name, err);
 		if (s == nullptr)
 		{
