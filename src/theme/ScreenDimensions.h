@@ -5,6 +5,8 @@
 
 #include "Preference.h"
 
+struct lua_State;
+
 namespace ScreenDimensions
 {
 	float GetThemeAspectRatio();
@@ -31,13 +33,13 @@ namespace ScreenDimensions
 class ScreenSizePreference : public IPreference
 {
 public:
-	ScreenSizePreference(const std::string &name, bool isWidth);
+	ScreenSizePreference(const std::string &name, PreferenceType type, bool isWidth);
 
 	void LoadDefault() override {}
 	bool SetDefaultFromString(const std::string &) override { return false; }
 	std::string ToString() const override;
 	void FromString(const std::string &) override {}
-	void PushValue(lua_State *L) const override;
+	void PushValue(lua_State *L) const;
 
 private:
 	bool m_bIsWidth;
