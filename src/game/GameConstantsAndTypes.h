@@ -1,8 +1,11 @@
 #pragma once
-// Game-wide enumerations. Least form: the judgment of a step.
+// Game-wide enumerations: judgments, coin modes and who controls a player.
 
 #include <string>
 
+#include "EnumHelper.h"
+
+// Judgments of a step, from none to the best.
 enum TapNoteScore
 {
 	TNS_None,
@@ -32,5 +35,32 @@ enum TapNoteScore
 	NUM_TapNoteScore,
 	TapNoteScore_Invalid
 };
-// The name without prefix: "Miss", "W1".
 const std::string &TapNoteScoreToString(TapNoteScore tns);
+// Matches the names in their exact case only.
+TapNoteScore StringToTapNoteScore(const std::string &s);
+LuaDeclareType(TapNoteScore);
+
+enum CoinMode
+{
+	CoinMode_Home,
+	CoinMode_Pay,
+	CoinMode_Free,
+	NUM_CoinMode,
+	CoinMode_Invalid
+};
+const std::string &CoinModeToString(CoinMode cm);
+CoinMode StringToCoinMode(const std::string &s);
+LuaDeclareType(CoinMode);
+
+enum PlayerController
+{
+	PC_HUMAN,
+	PC_AUTOPLAY,
+	PC_CPU,
+	PC_REPLAY,
+	NUM_PlayerController,
+	PlayerController_Invalid
+};
+const std::string &PlayerControllerToString(PlayerController pc);
+PlayerController StringToPlayerController(const std::string &s);
+LuaDeclareType(PlayerController);

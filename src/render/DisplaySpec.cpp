@@ -22,8 +22,20 @@ DisplaySpec::DisplaySpec(const std::string &sId, const std::string &sName, const
 }
 
 DisplaySpec::DisplaySpec(const std::string &sId, const std::string &sName, const std::set<DisplayMode> &modes,
+                         const DisplayMode &current, bool bIsVirtual)
+	: DisplaySpec(sId, sName, modes, current, RectI(), bIsVirtual)
+{
+}
+
+DisplaySpec::DisplaySpec(const std::string &sId, const std::string &sName, const std::set<DisplayMode> &modes,
                          const RectI &bounds, bool bIsVirtual)
 	: m_sId(sId), m_sName(sName), m_Modes(modes), m_Bounds(bounds), m_bIsVirtual(bIsVirtual)
+{
+}
+
+DisplaySpec::DisplaySpec(const std::string &sId, const std::string &sName, const std::set<DisplayMode> &modes,
+                         bool bIsVirtual)
+	: DisplaySpec(sId, sName, modes, RectI(), bIsVirtual)
 {
 }
 
@@ -118,7 +130,7 @@ namespace
 }
 REGISTER_WITH_LUA_FUNCTION(RegisterDisplaySpecsMetatable);
 
-void LuaPushDisplaySpecs(lua_State *L, const DisplaySpecs &specs)
+void PushDisplaySpecs(lua_State *L, const DisplaySpecs &specs)
 {
 	void *p = lua_newuserdata(L, sizeof(DisplaySpecs));
 	new (p) DisplaySpecs(specs);

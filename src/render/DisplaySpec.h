@@ -26,9 +26,13 @@ class DisplaySpec
 public:
 	DisplaySpec(const std::string &sId, const std::string &sName, const std::set<DisplayMode> &modes,
 	            const DisplayMode &current, const RectI &bounds, bool bIsVirtual = false);
-	// A spec without a valid current mode.
 	DisplaySpec(const std::string &sId, const std::string &sName, const std::set<DisplayMode> &modes,
-	            const RectI &bounds = RectI(), bool bIsVirtual = false);
+	            const DisplayMode &current, bool bIsVirtual = false);
+	// Specs without a valid current mode.
+	DisplaySpec(const std::string &sId, const std::string &sName, const std::set<DisplayMode> &modes,
+	            const RectI &bounds, bool bIsVirtual = false);
+	DisplaySpec(const std::string &sId, const std::string &sName, const std::set<DisplayMode> &modes,
+	            bool bIsVirtual = false);
 
 	const std::string &id() const { return m_sId; }
 	const std::string &name() const { return m_sName; }
@@ -53,5 +57,7 @@ private:
 
 using DisplaySpecs = std::set<DisplaySpec>;
 
-// Pushes a new "DisplaySpecs" userdata holding a copy of the set.
-void LuaPushDisplaySpecs(lua_State *L, const DisplaySpecs &specs);
+// Pushes a new "DisplaySpecs" userdata holding a copy of the set. The
+// "DisplaySpec" objects it hands out keep that copy alive; "DisplayMode"
+// objects carry their own copy of the mode.
+void PushDisplaySpecs(lua_State *L, const DisplaySpecs &specs);

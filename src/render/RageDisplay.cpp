@@ -9,18 +9,20 @@
 #include "ArchHooks.h"
 #include "EnumHelper.h"
 #include "LocalizedString.h"
+#include "LuaBinding.h"
 #include "LuaManager.h"
+#include "ModelMesh.h"
 #include "Preference.h"
 #include "RageCompiledGeometry.h"
 #include "RageException.h"
 #include "RageFile.h"
 #include "RageLog.h"
+#include "RageShader.h"
 #include "RageSurface.h"
 #include "RageSurfaceUtils_Save.h"
 #include "RageSurfaceUtils_Zoom.h"
 #include "RageTimer.h"
 #include "RageUtil.h"
-#include "ModelMesh.h"
 
 RageDisplay *DISPLAY = nullptr;
 
@@ -572,7 +574,12 @@ void RageDisplay::RecordFrameCounters()
 
 // ---------------------------------------------------------------- video mode
 
-static LocalizedString SETVIDEOMODE_FAILED("RageDisplay", "SetVideoMode failed:");
+// Made at its first use, so that it is looked up only once a mode failed.
+static std::string SetVideoModeFailed(const std::vector<std::string> &errors)
+{
+	static const LocalizedString SETVIDEOMODE_FAILED("RageDisplay", "SetVideoMode failed:");
+	return SETVIDEOMODE_FAILED.GetValue() + " " + JoinStrings(";", errors);
+}
 
 std::string RageDisplay::SetVideoMode(VideoModeParams p, bool &bNeedReloadTextures)
 {
@@ -599,7 +606,7 @@ std::string RageDisplay::SetVideoMode(VideoModeParams p, bool &bNeedReloadTextur
 	if (specs.empty())
 	{
 		vs.push_back("No display resolutions");
-		return SETVIDEOMODE_FAILED.GetValue() + " " + JoinStrings(";", vs);
+		return SetVideoModeFailed(vs);
 	}
 
 	const DisplaySpec *chosen = &*specs.begin();
@@ -618,7 +625,7 @@ std::string RageDisplay::SetVideoMode(VideoModeParams p, bool &bNeedReloadTextur
 	if (mode == nullptr)
 	{
 		vs.push_back("No display resolutions");
-		return SETVIDEOMODE_FAILED.GetValue() + " " + JoinStrings(";", vs);
+		return SetVideoModeFailed(vs);
 	}
 
 	p.displayId = chosen->id();
@@ -629,7 +636,7 @@ std::string RageDisplay::SetVideoMode(VideoModeParams p, bool &bNeedReloadTextur
 	if (err.empty())
 		return err;
 	vs.push_back(err);
-	return SETVIDEOMODE_FAILED.GetValue() + " " + JoinStrings(";", vs);
+	return SetVideoModeFailed(vs);
 }
 
 // ---------------------------------------------------------------- depth
@@ -941,9 +948,6 @@ bool RageDisplay::SaveScreenshot(const std::string &sPath, GraphicsFileFormat fo
 
 // ---------------------------------------------------------------- Lua
 
-#include "LuaBinding.h"
-#include "RageShader.h"
-
 void RageDisplay::PushSelf(lua_State *L)
 {
 	Luna<RageDisplay>::PushObject(L, this);
@@ -1001,7 +1005,7 @@ public:
 	{
 		DisplaySpecs specs;
 		p->GetDisplaySpecs(specs);
-		LuaPushDisplaySpecs(L, specs);
+		PushDisplaySpecs(L, specs);
 		return 1;
 	}
 	static int SupportsRenderToTexture(RageDisplay *p, lua_State *L)

@@ -136,38 +136,40 @@ public:
 	RageDisplay(const RageDisplay &) = delete;
 	RageDisplay &operator=(const RageDisplay &) = delete;
 
-	// ---- The renderer's operations, in interface order.
-	virtual const PixelFormatDesc *GetPixelFormatDesc(RagePixelFormat pf) const = 0;
+	// ---- The renderer's operations, in interface order. Every renderer
+	// implements the ones whose default here does nothing; the defaults only
+	// let stand-ins override what they need.
+	virtual const PixelFormatDesc *GetPixelFormatDesc(RagePixelFormat pf) const { return &GetStandardPixelFormatDesc(pf); }
 	// Error text, empty on success.
-	virtual std::string Init(const VideoModeParams &p, bool bAllowUnacceleratedRenderer) = 0;
-	virtual std::string GetApiDescription() const = 0;
+	virtual std::string Init(const VideoModeParams &p, bool bAllowUnacceleratedRenderer) { return std::string(); }
+	virtual std::string GetApiDescription() const { return std::string(); }
 	// Adds the displays to the set.
-	virtual void GetDisplaySpecs(DisplaySpecs &out) const = 0;
+	virtual void GetDisplaySpecs(DisplaySpecs &out) const {}
 	virtual void ResolutionChanged();
 	// False: draw and present nothing this frame.
 	virtual bool BeginFrame();
 	virtual void EndFrame();
-	virtual ActualVideoModeParams GetActualVideoModeParams() const = 0;
-	virtual void SetBlendMode(BlendMode mode) = 0;
-	virtual bool SupportsTextureFormat(RagePixelFormat pf, bool bRealtime = false) = 0;
+	virtual ActualVideoModeParams GetActualVideoModeParams() const { return ActualVideoModeParams(); }
+	virtual void SetBlendMode(BlendMode mode) {}
+	virtual bool SupportsTextureFormat(RagePixelFormat pf, bool bRealtime = false) { return false; }
 	virtual bool SupportsThreadedRendering() { return false; }
-	virtual bool SupportsPerVertexTextureScale() = 0;
+	virtual bool SupportsPerVertexTextureScale() { return false; }
 	virtual void BeginConcurrentMainThread() {}
 	virtual void EndConcurrentMainThread() {}
 	virtual void BeginConcurrentRendering();
 	virtual void EndConcurrentRendering() {}
-	virtual TextureHandle CreateTexture(RagePixelFormat pf, RageSurface *img, bool bGenerateMipMaps) = 0;
-	virtual void UpdateTexture(TextureHandle tex, RageSurface *img, int x, int y, int width, int height) = 0;
-	virtual void DeleteTexture(TextureHandle tex) = 0;
+	virtual TextureHandle CreateTexture(RagePixelFormat pf, RageSurface *img, bool bGenerateMipMaps) { return 0; }
+	virtual void UpdateTexture(TextureHandle tex, RageSurface *img, int x, int y, int width, int height) {}
+	virtual void DeleteTexture(TextureHandle tex) {}
 	// Owned by the caller; none when the renderer has no locks.
 	virtual RageTextureLock *CreateTextureLock() { return nullptr; }
-	virtual void ClearAllTextures() = 0;
-	virtual int GetNumTextureUnits() = 0;
-	virtual void SetTexture(TextureUnit unit, TextureHandle tex) = 0;
-	virtual void SetTextureMode(TextureUnit unit, TextureMode mode) = 0;
-	virtual void SetTextureWrapping(TextureUnit unit, bool bWrap) = 0;
-	virtual int GetMaxTextureSize() const = 0;
-	virtual void SetTextureFiltering(TextureUnit unit, bool bLinear) = 0;
+	virtual void ClearAllTextures() {}
+	virtual int GetNumTextureUnits() { return 0; }
+	virtual void SetTexture(TextureUnit unit, TextureHandle tex) {}
+	virtual void SetTextureMode(TextureUnit unit, TextureMode mode) {}
+	virtual void SetTextureWrapping(TextureUnit unit, bool bWrap) {}
+	virtual int GetMaxTextureSize() const { return 0; }
+	virtual void SetTextureFiltering(TextureUnit unit, bool bLinear) {}
 	virtual void SetEffectMode(EffectMode) {}
 	virtual bool IsEffectModeSupported(EffectMode mode) { return mode == EffectMode_Normal; }
 	virtual bool SupportsShaders() const { return false; }
@@ -176,30 +178,30 @@ public:
 	virtual TextureHandle CreateRenderTarget(const RenderTargetOptions &, int &, int &) { return 0; }
 	virtual TextureHandle GetRenderTarget() { return 0; }
 	virtual void SetRenderTarget(TextureHandle, bool bPreserveTexture = true) {}
-	virtual bool IsZTestEnabled() const = 0;
-	virtual bool IsZWriteEnabled() const = 0;
-	virtual void SetZTestMode(ZTestMode mode) = 0;
+	virtual bool IsZTestEnabled() const { return false; }
+	virtual bool IsZWriteEnabled() const { return false; }
+	virtual void SetZTestMode(ZTestMode mode) {}
 	virtual bool SupportsGpuSkinning() const { return false; }
 	// At most 64 are used; none and 0 switch skinning off.
 	virtual void SetBoneMatrices(const Matrix4 *, int) {}
-	virtual void SetCullMode(CullMode mode) = 0;
-	virtual void SetAlphaTest(bool b) = 0;
+	virtual void SetCullMode(CullMode mode) {}
+	virtual void SetAlphaTest(bool b) {}
 	virtual void SetMaterial(const RageColor &emissive, const RageColor &ambient, const RageColor &diffuse,
-	                         const RageColor &specular, float shininess) = 0;
-	virtual void SetLighting(bool b) = 0;
-	virtual void SetLightOff(int index) = 0;
+	                         const RageColor &specular, float shininess) {}
+	virtual void SetLighting(bool b) {}
+	virtual void SetLightOff(int index) {}
 	virtual void SetLightDirectional(int index, const RageColor &ambient, const RageColor &diffuse,
-	                                 const RageColor &specular, const Vector3 &dir) = 0;
-	virtual void SetSphereEnvironmentMapping(TextureUnit unit, bool b) = 0;
+	                                 const RageColor &specular, const Vector3 &dir) {}
+	virtual void SetSphereEnvironmentMapping(TextureUnit unit, bool b) {}
 	// 0 off, 1 outline pass, 2 cel pass.
-	virtual void SetCelShaded(int stage) = 0;
-	virtual RageCompiledGeometry *CreateCompiledGeometry() = 0;
-	virtual void DeleteCompiledGeometry(RageCompiledGeometry *p) = 0;
+	virtual void SetCelShaded(int stage) {}
+	virtual RageCompiledGeometry *CreateCompiledGeometry() { return nullptr; }
+	virtual void DeleteCompiledGeometry(RageCompiledGeometry *p) {}
 	virtual void SetPolygonMode(PolygonMode) {}
 	virtual void SetLineWidth(float) {}
 	virtual std::string GetTextureDiagnostics(TextureHandle) const { return std::string(); }
 	// A new surface the caller owns, or none.
-	virtual RageSurface *CreateScreenshot() = 0;
+	virtual RageSurface *CreateScreenshot() { return nullptr; }
 	virtual RageSurface *GetTextureSurface(TextureHandle) { return nullptr; }
 
 	// ---- Settings applied at the start of every frame.
@@ -322,23 +324,23 @@ public:
 	void PushSelf(lua_State *L);
 
 protected:
-	virtual void DrawQuadsInternal(const SpriteVertex v[], int iNumVerts) = 0;
-	virtual void DrawQuadStripInternal(const SpriteVertex v[], int iNumVerts) = 0;
-	virtual void DrawFanInternal(const SpriteVertex v[], int iNumVerts) = 0;
-	virtual void DrawStripInternal(const SpriteVertex v[], int iNumVerts) = 0;
-	virtual void DrawTrianglesInternal(const SpriteVertex v[], int iNumVerts) = 0;
-	virtual void DrawCompiledGeometryInternal(const RageCompiledGeometry *p, int iMeshIndex) = 0;
+	virtual void DrawQuadsInternal(const SpriteVertex v[], int iNumVerts) {}
+	virtual void DrawQuadStripInternal(const SpriteVertex v[], int iNumVerts) {}
+	virtual void DrawFanInternal(const SpriteVertex v[], int iNumVerts) {}
+	virtual void DrawStripInternal(const SpriteVertex v[], int iNumVerts) {}
+	virtual void DrawTrianglesInternal(const SpriteVertex v[], int iNumVerts) {}
+	virtual void DrawCompiledGeometryInternal(const RageCompiledGeometry *p, int iMeshIndex) {}
 	virtual void DrawLineStripInternal(const SpriteVertex v[], int iNumVerts, float LineWidth);
-	virtual void DrawSymmetricQuadStripInternal(const SpriteVertex v[], int iNumVerts) = 0;
+	virtual void DrawSymmetricQuadStripInternal(const SpriteVertex v[], int iNumVerts) {}
 	virtual void DrawCircleInternal(const SpriteVertex &v, float radius);
 
-	virtual void SetZWriteInternal(bool b) = 0;
-	virtual void ClearZBufferInternal() = 0;
-	virtual void SetDepthRange(float fNear, float fFar) = 0;
+	virtual void SetZWriteInternal(bool b) {}
+	virtual void ClearZBufferInternal() {}
+	virtual void SetDepthRange(float fNear, float fFar) {}
 	virtual void ShaderChanged(RageShader *) {}
 
 	// Error text, empty on success; sets the flag when textures must be made again.
-	virtual std::string TryVideoMode(const VideoModeParams &p, bool &bNewDeviceOut) = 0;
+	virtual std::string TryVideoMode(const VideoModeParams &p, bool &bNewDeviceOut) { return std::string(); }
 
 	void DrawPolyLine(const SpriteVertex &p1, const SpriteVertex &p2, float LineWidth);
 	void ApplyDepthRange();

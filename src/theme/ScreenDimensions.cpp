@@ -140,6 +140,12 @@ void ScreenDimensions::SetMenusLetterboxed(bool letterboxed)
 	g_bMenusLetterboxed = letterboxed;
 }
 
+void ScreenDimensions::SetFixedThemeSize(int width, int height)
+{
+	g_iFixedWidth = width;
+	g_iFixedHeight = height;
+}
+
 void ScreenDimensions::WindowToScreen(float &x, float &y)
 {
 	const RectI r = DrawingArea();
@@ -160,8 +166,7 @@ void ScreenDimensions::ReloadScreenDimensions()
 	g_fThemeHeight.Read();
 	g_bPortraitLetterboxMenus.Read();
 
-	g_iFixedWidth = THEME != nullptr ? THEME->GetThemeWidth() : 0;
-	g_iFixedHeight = THEME != nullptr ? THEME->GetThemeHeight() : 0;
+	SetFixedThemeSize(THEME != nullptr ? THEME->GetThemeWidth() : 0, THEME != nullptr ? THEME->GetThemeHeight() : 0);
 	if (DISPLAY != nullptr)
 	{
 		const bool fixed = g_iFixedWidth >= 1 && g_iFixedHeight >= 1;
@@ -190,15 +195,22 @@ ScreenSizePreference::ScreenSizePreference(const std::string &name, PreferenceTy
 {
 }
 
+// Scripts may ask before any theme is loaded: the size is 0 until then.
+float ScreenSizePreference::GetSize() const
+{
+	if (!ScreenDimensions::HasFixedThemeSize() && (!g_fThemeWidth.IsLoaded() || !g_fThemeHeight.IsLoaded()))
+		return 0;
+	return m_bIsWidth ? ScreenDimensions::GetScreenWidth() : ScreenDimensions::GetScreenHeight();
+}
+
 std::string ScreenSizePreference::ToString() const
 {
-	const float value = m_bIsWidth ? ScreenDimensions::GetScreenWidth() : ScreenDimensions::GetScreenHeight();
-	return FormatString("%d", static_cast<int>(value));
+	return FormatString("%d", static_cast<int>(GetSize()));
 }
 
 void ScreenSizePreference::PushValue(lua_State *L) const
 {
-	LuaPushFloat(L, m_bIsWidth ? ScreenDimensions::GetScreenWidth() : ScreenDimensions::GetScreenHeight());
+	LuaPushFloat(L, GetSize());
 }
 
 // ---- Lua functions ----

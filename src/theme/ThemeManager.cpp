@@ -4,6 +4,7 @@
 #include <map>
 
 #include "lua.h"
+#include "lauxlib.h"
 
 #include "IniFile.h"
 #include "LuaBinding.h"
@@ -32,23 +33,6 @@
 ThemeManager *THEME = nullptr;
 void (*ThemeManager::s_pThemeChangedCallback)() = nullptr;
 
-struct LoadedThemeData
-{
-	IniFile iniMetrics;
-	IniFile iniStrings;
-	IniFile iniFallbackMetrics;
-	IniFile iniFallbackStrings;
-	bool bFallbackLayerLoaded = false;
-
-	void ClearAll()
-	{
-		iniMetrics.Clear();
-		iniStrings.Clear();
-		iniFallbackMetrics.Clear();
-		iniFallbackStrings.Clear();
-		bFallbackLayerLoaded = false;
-	}
-};
 LoadedThemeData *g_pLoadedThemeData = nullptr;
 
 namespace
@@ -155,16 +139,11 @@ std::string PseudoLocalizeText(std::string text)
 
 // ---- Construction ----
 
-class LunaThemeManager : public Luna<ThemeManager>
-{
-public:
-	LunaThemeManager() : Luna<ThemeManager>("ThemeManager") {}
-};
-LUA_REGISTER_CLASS(ThemeManager)
-
 ThemeManager::ThemeManager()
 {
 	THEME = this;
+	if (LUA == nullptr)
+		return;
 	lua_State *L = LUA->Get();
 	PushSelf(L);
 	lua_setglobal(L, "THEME");
@@ -206,13 +185,14 @@ std::string ThemeManager::GetMetricsIniPath(const std::string &name)
 
 bool ThemeManager::HasNoMetricsFile(const std::string &name)
 {
-	return !DoesFileExist(GetMetricsIniPath(name));
+	return FILEMAN == nullptr || !DoesFileExist(GetMetricsIniPath(name));
 }
 
 std::string ThemeManager::GetThemeDisplayName(const std::string &name)
 {
 	IniFile ini;
-	ini.LoadFromPath(GetThemeDirectory(name) + THEME_INFO_INI);
+	if (FILEMAN != nullptr)
+		ini.LoadFromPath(GetThemeDirectory(name) + THEME_INFO_INI);
 	std::string value;
 	if (ini.GetValue("ThemeInfo", "DisplayName", value))
 		return value;
@@ -222,7 +202,8 @@ std::string ThemeManager::GetThemeDisplayName(const std::string &name)
 std::string ThemeManager::GetThemeAuthor(const std::string &name)
 {
 	IniFile ini;
-	ini.LoadFromPath(GetThemeDirectory(name) + THEME_INFO_INI);
+	if (FILEMAN != nullptr)
+		ini.LoadFromPath(GetThemeDirectory(name) + THEME_INFO_INI);
 	std::string value;
 	if (ini.GetValue("ThemeInfo", "Author", value))
 		return value;
@@ -241,7 +222,7 @@ std::string ThemeManager::GetSystemLanguage()
 
 bool ThemeManager::UsesFallbackSupplement() const
 {
-	return g_pLoadedThemeData != nullptr && g_pLoadedThemeData->bFallbackLayerLoaded;
+	return g_pLoadedThemeData != nullptr && g_pLoadedThemeData->bFallbackLoaded;
 }
 
 // ---- Installed themes and languages ----
@@ -453,7 +434,7 @@ void ThemeManager::LoadThemeChain(const std::string &themeName, const std::strin
 		g_ThemeChain.push_back(BASE_THEME_NAME);
 		g_pLoadedThemeData->iniFallbackMetrics.LoadFromPath(GetMetricsIniPath(BASE_THEME_NAME));
 		LoadLanguageFiles(g_pLoadedThemeData->iniFallbackStrings, BASE_THEME_NAME, language);
-		g_pLoadedThemeData->bFallbackLayerLoaded = true;
+		g_pLoadedThemeData->bFallbackLoaded = true;
 	}
 
 	ApplyMetricOverrides();
@@ -504,7 +485,7 @@ void ThemeManager::ClearAllMetrics()
 std::string ThemeManager::GetNextFallbackGroup(const IniFile &table, const std::string &group)
 {
 	std::string expression;
-	if (!GetRawValue(table, group, "Fallback", expression))
+	if (!GetRawValue(table, group, "Fallback", expression) || LUA == nullptr)
 		return std::string();
 	lua_State *L = LUA->Get();
 	LuaRunExpression(L, expression, "");
@@ -520,7 +501,7 @@ std::string ThemeManager::GetMetricsGroupFallback(const std::string &group)
 {
 	ASSERT(g_pLoadedThemeData != nullptr);
 	const LoadedThemeData &data = *g_pLoadedThemeData;
-	if (data.bFallbackLayerLoaded && data.iniMetrics.GetChild(group) == nullptr)
+	if (data.bFallbackLoaded && data.iniMetrics.GetChild(group) == nullptr)
 		return GetMetricsGroupFallback(data.iniFallbackMetrics, group);
 	return GetMetricsGroupFallback(data.iniMetrics, group);
 }
@@ -571,7 +552,7 @@ void ThemeManager::GetMetricNamesWithPrefix(const std::string &group, const std:
 {
 	ASSERT(g_pLoadedThemeData != nullptr);
 	CollectMetricNamesWithPrefix(g_pLoadedThemeData->iniMetrics, group, prefix, out);
-	if (out.empty() && g_pLoadedThemeData->bFallbackLayerLoaded)
+	if (out.empty() && g_pLoadedThemeData->bFallbackLoaded)
 		CollectMetricNamesWithPrefix(g_pLoadedThemeData->iniFallbackMetrics, group, prefix, out);
 }
 
@@ -619,7 +600,7 @@ bool ThemeManager::GetMetricRaw(const IniFile &table, const std::string &group, 
 	LoadedThemeData &data = *g_pLoadedThemeData;
 	const bool isMetrics = &table == &data.iniMetrics;
 	const bool isStrings = &table == &data.iniStrings;
-	if (!data.bFallbackLayerLoaded || name == "Fallback" || (!isMetrics && !isStrings))
+	if (!data.bFallbackLoaded || name == "Fallback" || (!isMetrics && !isStrings))
 	{
 		std::string g = group;
 		return GetMetricRawSingleLayer(table, data.iniMetrics, g, name, value);
@@ -862,7 +843,7 @@ void ThemeManager::GetOptionNames(std::vector<std::string> &out)
 	if (main != nullptr)
 		for (const auto &[key, value] : main->GetAttrs())
 			out.push_back(key);
-	if (!g_pLoadedThemeData->bFallbackLayerLoaded)
+	if (!g_pLoadedThemeData->bFallbackLoaded)
 		return;
 	const XNode *layer = g_pLoadedThemeData->iniFallbackStrings.GetChild("OptionNames");
 	if (layer != nullptr)
@@ -1198,18 +1179,6 @@ namespace
 		return dynamic_cast<Preference<T> *>(IPreference::FindByName(name));
 	}
 
-	// The default value, where the preference class offers it.
-	template <class P>
-	std::string DefaultOf(const P *preference)
-	{
-		if (preference == nullptr)
-			return std::string();
-		if constexpr (requires { preference->GetDefault(); })
-			return preference->GetDefault();
-		else
-			return std::string();
-	}
-
 	std::string PreferenceValue(const std::string &name)
 	{
 		const auto *preference = FindPreference<std::string>(name);
@@ -1221,9 +1190,10 @@ void ThemeManager::ChooseUsableTheme(std::string &themeName)
 {
 	auto *themePref = FindPreference<std::string>("Theme");
 	auto *defaultThemePref = FindPreference<std::string>("DefaultTheme");
-	const std::string themeDefault = DefaultOf(themePref);
+	const std::string themeDefault = themePref != nullptr ? themePref->GetDefault() : std::string();
 	const std::string defaultThemeValue = defaultThemePref != nullptr ? defaultThemePref->Get() : std::string();
-	const std::string defaultThemeDefault = DefaultOf(defaultThemePref);
+	const std::string defaultThemeDefault =
+		defaultThemePref != nullptr ? defaultThemePref->GetDefault() : std::string();
 
 	const auto warn = [](const std::string &text) {
 		if (LOG != nullptr)
@@ -1320,7 +1290,7 @@ void ThemeManager::SetActiveLanguage(const std::string &languageIn)
 	{
 		IniFile strings;
 		LoadLanguageFiles(strings, g_ThemeChain[i], language);
-		const bool isLayer = data.bFallbackLayerLoaded && i + 1 == g_ThemeChain.size();
+		const bool isLayer = data.bFallbackLoaded && i + 1 == g_ThemeChain.size();
 		MergeIniUnder(&strings, isLayer ? &data.iniFallbackStrings : &data.iniStrings);
 	}
 	ReloadAllMetrics();
@@ -1398,3 +1368,40 @@ void ThemeManager::RunScriptsMatching(const std::string &mask, bool useThemeFold
 		m_sCurThemeName = savedName;
 	}
 }
+
+// ---- Lua ----
+
+class LunaThemeManager : public Luna<ThemeManager>
+{
+public:
+	static int GetThemeDisplayName(ThemeManager *p, lua_State *L)
+	{
+		LuaPushString(L, ThemeManager::GetThemeDisplayName(luaL_checkstring(L, 1)));
+		return 1;
+	}
+	static int GetThemeAuthor(ThemeManager *p, lua_State *L)
+	{
+		LuaPushString(L, ThemeManager::GetThemeAuthor(luaL_checkstring(L, 1)));
+		return 1;
+	}
+	static int IsThemeSelectable(ThemeManager *p, lua_State *L)
+	{
+		lua_pushboolean(L, ThemeManager::IsThemeSelectable(luaL_checkstring(L, 1)));
+		return 1;
+	}
+	static int GetCurrentThemeDirectory(ThemeManager *p, lua_State *L)
+	{
+		LuaPushString(L, ThemeManager::GetThemeDirectory(p->GetCurThemeName()));
+		return 1;
+	}
+
+	LunaThemeManager() : Luna<ThemeManager>("ThemeManager")
+	{
+		ADD_METHOD(GetThemeDisplayName);
+		ADD_METHOD(GetThemeAuthor);
+		ADD_METHOD(IsThemeSelectable);
+		ADD_METHOD(GetCurrentThemeDirectory);
+	}
+};
+
+LUA_REGISTER_CLASS(ThemeManager)

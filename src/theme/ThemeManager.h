@@ -10,8 +10,8 @@
 
 #include "AutoPtrCopyOnWrite.h"
 #include "EnumHelper.h"
+#include "IniFile.h"
 
-class IniFile;
 class IThemeMetric;
 class LuaReference;
 struct RageColor;
@@ -40,7 +40,24 @@ inline std::string PseudoLocalize(const std::string &text) { return PseudoLocali
 
 // The merged tables of the loaded theme chain; one object, reached through
 // g_pLoadedThemeData, created at the first load and freed with the manager.
-struct LoadedThemeData;
+// The fallback layer is "_fallback" kept apart when the chain ends before it.
+struct LoadedThemeData
+{
+	IniFile iniMetrics;
+	IniFile iniStrings;
+	IniFile iniFallbackMetrics;
+	IniFile iniFallbackStrings;
+	bool bFallbackLoaded = false;
+
+	void ClearAll()
+	{
+		iniMetrics.Clear();
+		iniStrings.Clear();
+		iniFallbackMetrics.Clear();
+		iniFallbackStrings.Clear();
+		bFallbackLoaded = false;
+	}
+};
 extern LoadedThemeData *g_pLoadedThemeData;
 
 class ThemeManager
@@ -95,6 +112,10 @@ public:
 	const std::string &GetCurLanguage() const { return m_sCurLanguage; }
 	std::string GetCurThemeDirectory() const { return GetThemeDirectory(m_sCurThemeName); }
 	bool GetPseudoLocalize() const { return m_bPseudoLocalize; }
+	// Plain setters for code that sets the state without loading a theme.
+	void SetCurThemeName(const std::string &name) { m_sCurThemeName = name; }
+	void SetCurLanguage(const std::string &language) { m_sCurLanguage = language; }
+	void SetPseudoLocalize(bool on) { m_bPseudoLocalize = on; }
 	// The fixed logical size from the chain's "Static.ini"; 0 when none.
 	int GetThemeWidth() const { return m_iThemeWidth; }
 	int GetThemeHeight() const { return m_iThemeHeight; }

@@ -45,7 +45,7 @@ TEST_F(DisplayLua, ModesComeInOrderAndAMissingCurrentModeIsNil)
 {
 	RecordingDisplay display;
 	display.useSpecs = true;
-	display.specs.insert(DisplaySpec("x", "X", {{1920, 1200, 60}, {1920, 1080, 60}, {1920, 1080, 59.94}, {1280, 1024, 60}}));
+	display.specs.insert(DisplaySpec("x", "X", std::set<DisplayMode>{{1920, 1200, 60}, {1920, 1080, 60}, {1920, 1080, 59.94}, {1280, 1024, 60}}));
 	DISPLAY = &display;
 	EXPECT_EQ(Run("local t = {} for _, m in ipairs(DISPLAY:GetDisplaySpecs()[1]:GetSupportedModes()) do "
 	              "t[#t + 1] = m:GetWidth() .. 'x' .. m:GetHeight() .. '@' .. m:GetRefreshRate() end "

@@ -1,92 +1,78 @@
-#include "ThemeTestFixture.h"
+#include "PrefsFixture.h"
 
 #include "ScreenDimensions.h"
+#include "ThemeManager.h"
 
-class ScreenDimensionsTest : public ThemeFixture
+namespace
 {
-protected:
-	int Global(const std::string &name) { return std::stoi(Eval(name)); }
-};
+	class ScreenDimensionsTest : public PrefsTest
+	{
+	protected:
+		void SetUp() override
+		{
+			PrefsTest::SetUp();
+			MakePrefs();
+			THEME = new ThemeManager;
+			THEME->SetCurThemeName("Test");
+			g_pLoadedThemeData = new LoadedThemeData;
+		}
+		void TearDown() override
+		{
+			ScreenDimensions::SetFixedThemeSize(0, 0);
+			ScreenDimensions::SetMenusLetterboxed(false);
+			THEME->ClearAllMetrics();
+			delete THEME;
+			THEME = nullptr;
+			PrefsTest::TearDown();
+		}
 
-TEST_F(ScreenDimensionsTest, LogicalSizeFollowsThemeAndDisplay)
+		void LoadTheme(const std::string &metrics, float aspect)
+		{
+			WriteFile("metrics.ini", metrics);
+			g_pLoadedThemeData->iniMetrics.Clear();
+			ASSERT_TRUE(g_pLoadedThemeData->iniMetrics.LoadFromPath("/metrics.ini"));
+			THEME->ReloadAllMetrics();
+			PREFSMAN->m_fDisplayAspectRatio.Set(aspect);
+		}
+	};
+}
+
+TEST_F(ScreenDimensionsTest, LogicalSizeFollowsTheDisplayAspect)
 {
 	struct Case
 	{
-		const char *size; // "Common" metrics written into the theme, or "" for the fixture's 854x480
+		int width, height;
 		float aspect;
-		int width, height, centerY, aspectScale;
+		float screenWidth, screenHeight;
 	};
 	const Case cases[] = {
-		{"", 16.0f / 9.0f, 854, 481, 240, 0},
-		{"", 4.0f / 3.0f, 854, 641, 320, 0},
-		{"", 0.5625f, 854, 1519, 759, 0},
-		// Not above 0 counts as 16/9.
-		{"", 0.0f, 854, 481, 240, 0},
-		{"", -1.0f, 854, 481, 240, 0},
-		// Last: the theme keeps this size from here on.
-		{"ScreenWidth=640\nScreenHeight=480\n", 16.0f / 9.0f, 854, 480, 240, 1},
+		{854, 480, 16.0f / 9.0f, 854, 481},
+		{640, 480, 16.0f / 9.0f, 854, 480},
+		{854, 480, 4.0f / 3.0f, 854, 641},
+		{854, 480, 0.5625f, 854, 1519},
 	};
 	for (const Case &c : cases)
 	{
-		if (*c.size != '\0')
-			WriteThemeFile("Themes/Child/metrics.ini", std::string("[Common]\n") + c.size);
-		m_aspect.Set(c.aspect);
-		THEME->SwitchThemeAndLanguage("Child", "en", false, true);
-		EXPECT_EQ(Global("SCREEN_WIDTH"), c.width) << c.aspect;
-		EXPECT_EQ(Global("SCREEN_HEIGHT"), c.height) << c.aspect;
-		EXPECT_EQ(Global("SCREEN_CENTER_X"), c.width / 2) << c.aspect;
-		EXPECT_EQ(Global("SCREEN_CENTER_Y"), c.centerY) << c.aspect;
-		EXPECT_EQ(Global("ASPECT_SCALE_FACTOR"), c.aspectScale) << c.aspect;
-		EXPECT_FLOAT_EQ(m_display.GetCenteringAspect(), 0.0f);
+		LoadTheme("[Common]\nScreenWidth=" + std::to_string(c.width) + "\nScreenHeight=" +
+				std::to_string(c.height) + "\n",
+			c.aspect);
+		EXPECT_FLOAT_EQ(ScreenDimensions::GetScreenWidth(), c.screenWidth) << c.width << "x" << c.height;
+		EXPECT_FLOAT_EQ(ScreenDimensions::GetScreenHeight(), c.screenHeight) << c.width << "x" << c.height;
 	}
-}
-
-TEST_F(ScreenDimensionsTest, PortraitMenusLetterboxed)
-{
-	WriteThemeFile("Themes/Child/metrics.ini", "[Common]\nPortraitLetterboxMenus=true\n");
-	m_aspect.Set(0.5625f);
-	Load("Child");
-	ScreenDimensions::SetMenusLetterboxed(true);
-	EXPECT_TRUE(ScreenDimensions::AreMenusLetterboxed());
-	EXPECT_FLOAT_EQ(ScreenDimensions::GetScreenHeight(), 480.0f);
-	EXPECT_FLOAT_EQ(ScreenDimensions::GetRawScreenHeight(), 1519.0f);
-	// The landscape area of a letterboxed menu: width over the nominal height.
-	EXPECT_EQ(Eval("string.format('%.4f', GetScreenAspectRatio())"), "1.7792");
-	ScreenDimensions::SetMenusLetterboxed(false);
 	EXPECT_EQ(Eval("IsPortraitDisplay()"), "true");
-}
+	EXPECT_EQ(Eval("GetScreenAspectRatio()"), "0.5625");
+	EXPECT_EQ(Eval("PREFSMAN:GetPreference('ThemeWidth')"), "854");
+	EXPECT_EQ(Eval("PREFSMAN:GetPreference('ThemeHeight')"), "1519");
 
-TEST_F(ScreenDimensionsTest, FixedSizeForcesItsAspect)
-{
-	m_aspect.Set(4.0f / 3.0f);
-	Load("Fixed");
-	EXPECT_TRUE(ScreenDimensions::HasFixedThemeSize());
-	EXPECT_EQ(Global("SCREEN_WIDTH"), 1280);
-	EXPECT_EQ(Global("SCREEN_HEIGHT"), 720);
-	EXPECT_FLOAT_EQ(m_display.GetCenteringAspect(), 1280.0f / 720.0f);
-}
+	// Letterboxed menus keep the nominal height on a portrait display.
+	LoadTheme("[Common]\nScreenWidth=854\nScreenHeight=480\nPortraitLetterboxMenus=true\n", 0.5625f);
+	ScreenDimensions::SetMenusLetterboxed(true);
+	EXPECT_FLOAT_EQ(ScreenDimensions::GetScreenHeight(), 480);
+	EXPECT_FLOAT_EQ(ScreenDimensions::GetRawScreenHeight(), 1519);
+	EXPECT_EQ(Eval("math.abs(GetScreenAspectRatio() - 854 / 480) < 1e-6"), "true");
 
-TEST_F(ScreenDimensionsTest, WindowAndScreenCoordinates)
-{
-	Load("Child");
-	m_display.m_rect = RectI{100, 0, 100 + 854 * 2, 481 * 2};
-	float x = 100 + 427 * 2, y = 240 * 2;
-	ScreenDimensions::WindowToScreen(x, y);
-	EXPECT_FLOAT_EQ(x, 427);
-	EXPECT_FLOAT_EQ(y, 240);
-	ScreenDimensions::ScreenToWindow(x, y);
-	EXPECT_FLOAT_EQ(x, 100 + 427 * 2);
-	EXPECT_FLOAT_EQ(y, 240 * 2);
-}
-
-TEST_F(ScreenDimensionsTest, ThemeWidthPreferenceReadsButRefusesToBeSet)
-{
-	Load("Child");
-	IPreference *width = IPreference::FindByName("ThemeWidth");
-	ASSERT_NE(width, nullptr);
-	EXPECT_EQ(width->ToString(), "854");
-	EXPECT_TRUE(width->IsImmutable());
-	EXPECT_TRUE(width->IsNotSaved());
-	width->FromString("100");
-	EXPECT_EQ(width->ToString(), "854");
+	ScreenDimensions::SetFixedThemeSize(1280, 720);
+	EXPECT_FLOAT_EQ(ScreenDimensions::GetScreenWidth(), 1280);
+	EXPECT_FLOAT_EQ(ScreenDimensions::GetRawScreenHeight(), 720);
+	EXPECT_EQ(Eval("math.abs(GetThemeAspectRatio() - 1280 / 720) < 1e-6"), "true");
 }

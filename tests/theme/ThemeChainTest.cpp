@@ -55,9 +55,10 @@ TEST_F(ThemeChainTest, MutualFallbacksStopAtTwentyNames)
 
 TEST_F(ThemeChainTest, FirstValidStaticSizeWins)
 {
-	// Child's "Static.ini" has width 0; Fixed's chain holds a valid pair below.
+	// A width of 0 is no size; the fallback's valid pair is used.
 	THEME->LoadThemeChain("Child", "en");
 	EXPECT_EQ(THEME->GetThemeWidth(), 0);
+	WriteThemeFile("Themes/Fixed/Static.ini", "[Options]\nThemeWidth=0\nThemeHeight=600\n");
 	THEME->LoadThemeChain("Fixed", "en");
 	EXPECT_EQ(THEME->GetThemeWidth(), 1280);
 	EXPECT_EQ(THEME->GetThemeHeight(), 720);

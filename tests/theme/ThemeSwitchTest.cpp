@@ -1,6 +1,7 @@
 #include "ThemeTestFixture.h"
 
 #include "LocalizedString.h"
+#include "ProfileManager.h"
 #include "ThemeMetric.h"
 
 class ThemeSwitchTest : public ThemeFixture
@@ -76,4 +77,32 @@ TEST_F(ThemeSwitchTest, SetActiveLanguageBroadcastsAndRefreshesStrings)
 	THEME->SetActiveLanguage("ja");
 	EXPECT_EQ(greeting.GetValue(), "Yaa");
 	EXPECT_EQ(changes.m_vsMessages.size(), 1u);
+}
+
+TEST_F(ThemeSwitchTest, EmptyLanguageMeansTheSystemsOrThePreference)
+{
+	const char *oldLang = getenv("LANG");
+	const std::string saved = oldLang != nullptr ? oldLang : "";
+	setenv("LANG", "ja_JP.UTF-8", 1);
+	Load("Child", "");
+	EXPECT_EQ(THEME->GetCurLanguage(), "ja");
+	m_language.Set("en");
+	THEME->SetActiveLanguage("");
+	EXPECT_EQ(THEME->GetCurLanguage(), "en");
+	if (oldLang != nullptr)
+		setenv("LANG", saved.c_str(), 1);
+	else
+		unsetenv("LANG");
+}
+
+TEST_F(ThemeSwitchTest, MachineProfileLoadFunctionRunsOnThemeChange)
+{
+	WriteThemeFile("Themes/Child/metrics.ini",
+		"[Profile]\nCustomLoadFunction=function(profile, dir, pn) LoadedFrom = dir; LoadedFor = tostring(pn) end\n");
+	PROFILEMAN = new ProfileManager;
+	Load("Child");
+	EXPECT_EQ(Eval("LoadedFrom"), "/Save/MachineProfile/");
+	EXPECT_EQ(Eval("LoadedFor"), "nil");
+	delete PROFILEMAN;
+	PROFILEMAN = nullptr;
 }
