@@ -288,6 +288,18 @@ public:
 
 	// ---- Screenshots: true when written.
 	bool SaveScreenshot(const std::string &sPath, GraphicsFileFormat format);
+	// The format as its code: 0 BMP, 1 PNG, 2 JPEG 75, 3 JPEG 95.
+	bool SaveScreenshot(const std::string &sPath, int iFormat)
+	{
+		return SaveScreenshot(sPath, static_cast<GraphicsFileFormat>(iFormat));
+	}
+
+	// Names the main routine's first form used.
+	std::string DescribeApi() const { return GetApiDescription(); }
+	std::string ChangeVideoMode(const VideoModeParams &p, bool &bNeedReloadTextures)
+	{
+		return SetVideoMode(p, bNeedReloadTextures);
+	}
 
 	// ---- Pixel formats.
 	RagePixelFormat FindPixelFormat(int bpp, unsigned Rmask, unsigned Gmask, unsigned Bmask, unsigned Amask,
