@@ -1,30 +1,141 @@
 #include "DisplaySpec.h"
 
-#include <tuple>
-
-#include "lua.h"
-#include "lauxlib.h"
+#include <new>
 
 #include "LuaBinding.h"
-#include "LuaHelpers.h"
 #include "LuaManager.h"
 
 bool DisplayMode::operator<(const DisplayMode &other) const
 {
-	return std::tie(width, height, refreshRate) < std::tie(other.width, other.height, other.refreshRate);
+	if (width != other.width)
+		return width < other.width;
+	if (height != other.height)
+		return height < other.height;
+	return refreshRate < other.refreshRate;
 }
 
-DisplaySpec::DisplaySpec(const std::string &id, const std::string &name, const std::set<DisplayMode> &modes,
-	const DisplayMode &currentMode, bool isVirtual)
-	: m_sId(id), m_sName(name), m_sModes(modes), m_bCurModeActive(true), m_CurMode(currentMode),
-	  m_bIsVirtual(isVirtual)
+DisplaySpec::DisplaySpec(const std::string &sId, const std::string &sName, const std::set<DisplayMode> &modes,
+                         const DisplayMode &current, const RectI &bounds, bool bIsVirtual)
+	: m_sId(sId), m_sName(sName), m_Modes(modes), m_bCurrentModeValid(true), m_CurrentMode(current),
+	  m_Bounds(bounds), m_bIsVirtual(bIsVirtual)
 {
 }
 
-DisplaySpec::DisplaySpec(const std::string &id, const std::string &name, const std::set<DisplayMode> &modes,
-	bool isVirtual)
-	: m_sId(id), m_sName(name), m_sModes(modes), m_bIsVirtual(isVirtual)
+DisplaySpec::DisplaySpec(const std::string &sId, const std::string &sName, const std::set<DisplayMode> &modes,
+                         const DisplayMode &current, bool bIsVirtual)
+	: DisplaySpec(sId, sName, modes, current, RectI(), bIsVirtual)
 {
+}
+
+DisplaySpec::DisplaySpec(const std::string &sId, const std::string &sName, const std::set<DisplayMode> &modes,
+                         const RectI &bounds, bool bIsVirtual)
+	: m_sId(sId), m_sName(sName), m_Modes(modes), m_Bounds(bounds), m_bIsVirtual(bIsVirtual)
+{
+}
+
+DisplaySpec::DisplaySpec(const std::string &sId, const std::string &sName, const std::set<DisplayMode> &modes,
+                         bool bIsVirtual)
+	: DisplaySpec(sId, sName, modes, RectI(), bIsVirtual)
+{
+}
+
+// Lua objects. A DisplaySpec object points into the "DisplaySpecs"
+// userdata it came from and keeps that userdata alive through its
+// environment table; DisplayMode objects carry their own copy of the mode.
+
+namespace
+{
+	const char *DISPLAY_SPECS = "DisplaySpecs";
+
+	// A userdata laid out like Luna's pointer userdata, whose pointer points
+	// at the copy stored right behind it.
+	void PushDisplayModeCopy(lua_State *L, const DisplayMode &mode)
+	{
+		struct Block
+		{
+			void *p;
+			DisplayMode mode;
+		};
+		auto *block = static_cast<Block *>(lua_newuserdata(L, sizeof(Block)));
+		new (&block->mode) DisplayMode(mode);
+		block->p = &block->mode;
+		LuaBinding::AttachClassMetatable(L, "DisplayMode", block->p);
+	}
+
+	DisplaySpecs *CheckDisplaySpecs(lua_State *L)
+	{
+		void *p = lua_touserdata(L, 1);
+		if (p != nullptr && lua_getmetatable(L, 1))
+		{
+			lua_getfield(L, LUA_REGISTRYINDEX, DISPLAY_SPECS);
+			const bool bSame = lua_rawequal(L, -1, -2) != 0;
+			lua_pop(L, 2);
+			if (bSame)
+				return static_cast<DisplaySpecs *>(p);
+		}
+		luaL_argerror(L, 1, "`DisplaySpecs` expected");
+		return nullptr;
+	}
+
+	int DisplaySpecs_gc(lua_State *L)
+	{
+		DisplaySpecs *specs = CheckDisplaySpecs(L);
+		specs->~DisplaySpecs();
+		return 0;
+	}
+
+	int DisplaySpecs_index(lua_State *L)
+	{
+		DisplaySpecs *specs = CheckDisplaySpecs(L);
+		const lua_Integer i = luaL_checkinteger(L, 2);
+		if (i < 1 || i > static_cast<lua_Integer>(specs->size()))
+			luaL_argerror(L, 2, "index out of range");
+		auto it = specs->begin();
+		std::advance(it, i - 1);
+		LuaBinding::PushPointer(L, "DisplaySpec", const_cast<DisplaySpec *>(&*it));
+		lua_createtable(L, 1, 0);
+		lua_pushvalue(L, 1);
+		lua_rawseti(L, -2, 1);
+		lua_setfenv(L, -2);
+		return 1;
+	}
+
+	int DisplaySpecs_len(lua_State *L)
+	{
+		DisplaySpecs *specs = CheckDisplaySpecs(L);
+		lua_pushinteger(L, static_cast<lua_Integer>(specs->size()));
+		return 1;
+	}
+
+	int DisplaySpecs_tostring(lua_State *L)
+	{
+		DisplaySpecs *specs = CheckDisplaySpecs(L);
+		lua_pushfstring(L, "DisplaySpecs: %p", static_cast<void *>(specs));
+		return 1;
+	}
+
+	void RegisterDisplaySpecsMetatable(lua_State *L)
+	{
+		luaL_newmetatable(L, DISPLAY_SPECS);
+		const luaL_Reg functions[] = {
+			{"__gc", DisplaySpecs_gc},
+			{"__index", DisplaySpecs_index},
+			{"__len", DisplaySpecs_len},
+			{"__tostring", DisplaySpecs_tostring},
+			{nullptr, nullptr},
+		};
+		luaL_register(L, nullptr, functions);
+		lua_pop(L, 1);
+	}
+}
+REGISTER_WITH_LUA_FUNCTION(RegisterDisplaySpecsMetatable);
+
+void PushDisplaySpecs(lua_State *L, const DisplaySpecs &specs)
+{
+	void *p = lua_newuserdata(L, sizeof(DisplaySpecs));
+	new (p) DisplaySpecs(specs);
+	lua_getfield(L, LUA_REGISTRYINDEX, DISPLAY_SPECS);
+	lua_setmetatable(L, -2);
 }
 
 class LunaDisplayMode : public Luna<DisplayMode>
@@ -42,7 +153,7 @@ public:
 	}
 	static int GetRefreshRate(DisplayMode *p, lua_State *L)
 	{
-		LuaPushDouble(L, p->refreshRate);
+		lua_pushnumber(L, p->refreshRate);
 		return 1;
 	}
 
@@ -70,11 +181,11 @@ public:
 	}
 	static int GetSupportedModes(DisplaySpec *p, lua_State *L)
 	{
-		lua_newtable(L);
+		lua_createtable(L, static_cast<int>(p->supportedModes().size()), 0);
 		int i = 1;
 		for (const DisplayMode &mode : p->supportedModes())
 		{
-			Luna<DisplayMode>::PushObject(L, const_cast<DisplayMode *>(&mode));
+			PushDisplayModeCopy(L, mode);
 			lua_rawseti(L, -2, i++);
 		}
 		return 1;
@@ -86,7 +197,10 @@ public:
 	}
 	static int GetCurrentMode(DisplaySpec *p, lua_State *L)
 	{
-		Luna<DisplayMode>::PushObject(L, const_cast<DisplayMode *>(p->currentMode()));
+		if (p->currentMode() == nullptr)
+			lua_pushnil(L);
+		else
+			PushDisplayModeCopy(L, *p->currentMode());
 		return 1;
 	}
 
@@ -100,91 +214,3 @@ public:
 	}
 };
 LUA_REGISTER_CLASS(DisplaySpec)
-
-namespace
-{
-	const char *const DISPLAY_SPECS = "DisplaySpecs";
-
-	// The set held by the userdata at `arg`; null when it is none.
-	DisplaySpecs *ToDisplaySpecs(lua_State *L, int arg)
-	{
-		void *p = lua_touserdata(L, arg);
-		if (p == nullptr || !lua_getmetatable(L, arg))
-			return nullptr;
-		luaL_getmetatable(L, DISPLAY_SPECS);
-		const bool matches = lua_rawequal(L, -1, -2) != 0;
-		lua_pop(L, 2);
-		return matches ? *static_cast<DisplaySpecs **>(p) : nullptr;
-	}
-
-	DisplaySpecs *CheckDisplaySpecs(lua_State *L)
-	{
-		DisplaySpecs *specs = ToDisplaySpecs(L, 1);
-		if (specs == nullptr)
-			luaL_argerror(L, 1, "`DisplaySpecs` expected");
-		return specs;
-	}
-
-	int DisplaySpecsGc(lua_State *L)
-	{
-		if (DisplaySpecs *specs = ToDisplaySpecs(L, 1))
-		{
-			delete specs;
-			*static_cast<DisplaySpecs **>(lua_touserdata(L, 1)) = nullptr;
-		}
-		return 0;
-	}
-
-	int DisplaySpecsIndex(lua_State *L)
-	{
-		const DisplaySpecs *specs = CheckDisplaySpecs(L);
-		const lua_Integer n = luaL_checkinteger(L, 2);
-		luaL_argcheck(L, n >= 1 && n <= static_cast<lua_Integer>(specs->size()), 2, "index out of range");
-		auto it = specs->begin();
-		std::advance(it, n - 1);
-		Luna<DisplaySpec>::PushObject(L, const_cast<DisplaySpec *>(&*it));
-		// The object keeps the set alive through its environment.
-		lua_newtable(L);
-		lua_pushvalue(L, 1);
-		lua_rawseti(L, -2, 1);
-		lua_setfenv(L, -2);
-		return 1;
-	}
-
-	int DisplaySpecsLen(lua_State *L)
-	{
-		lua_pushinteger(L, static_cast<lua_Integer>(CheckDisplaySpecs(L)->size()));
-		return 1;
-	}
-
-	int DisplaySpecsToString(lua_State *L)
-	{
-		CheckDisplaySpecs(L);
-		lua_pushfstring(L, "DisplaySpecs: %p", lua_touserdata(L, 1));
-		return 1;
-	}
-
-	void RegisterDisplaySpecs(lua_State *L)
-	{
-		static const luaL_Reg functions[] = {
-			{"__gc", DisplaySpecsGc},
-			{"__index", DisplaySpecsIndex},
-			{"__len", DisplaySpecsLen},
-			{"__tostring", DisplaySpecsToString},
-			{nullptr, nullptr},
-		};
-		luaL_newmetatable(L, DISPLAY_SPECS);
-		luaL_register(L, nullptr, functions);
-		lua_pop(L, 1);
-	}
-}
-
-REGISTER_WITH_LUA_FUNCTION(RegisterDisplaySpecs)
-
-void PushDisplaySpecs(lua_State *L, const DisplaySpecs &specs)
-{
-	auto **p = static_cast<DisplaySpecs **>(lua_newuserdata(L, sizeof(DisplaySpecs *)));
-	*p = new DisplaySpecs(specs);
-	luaL_getmetatable(L, DISPLAY_SPECS);
-	lua_setmetatable(L, -2);
-}

@@ -1,6 +1,10 @@
 #include "FramePacing.h"
 
-// The frame recorder does not exist yet; until it does, file-system work on
-// the frame thread is not counted.
+// The frame recorder does not exist yet; until it does, the marks and the
+// work on the frame thread are not recorded.
 void FramePacing::CountFileOpen() {}
 void FramePacing::CountFolderRead() {}
+void FramePacing::CountImageDecode() {}
+void FramePacing::MarkDrawStart() {}
+void FramePacing::MarkDrawEnd() {}
+void FramePacing::EndFrame(const RendererFrameCounters &) {}
