@@ -11,6 +11,10 @@ ScreenMessage ScreenMessageFromName(const std::string &sName);
 // Whether the name has been registered.
 bool IsScreenMessageRegistered(const std::string &sName);
 
+// Declares a screen message registered by the static initialiser of every
+// source file that uses it.
+#define AutoScreenMessage(x) static const ScreenMessage x = ScreenMessageFromName(#x)
+
 // The unregistered empty message: "no message" (no pop pending).
 extern const ScreenMessage SM_Invalid;
 extern const ScreenMessage SM_None;

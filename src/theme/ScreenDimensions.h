@@ -5,6 +5,8 @@
 
 #include "Preference.h"
 
+struct lua_State;
+
 namespace ScreenDimensions
 {
 	float GetThemeAspectRatio();
@@ -31,7 +33,7 @@ namespace ScreenDimensions
 class ScreenSizePreference : public IPreference
 {
 public:
-	ScreenSizePreference(const std::string &name, bool isWidth);
+	ScreenSizePreference(const std::string &name, PreferenceType type, bool isWidth);
 
 	void LoadDefault() override {}
 	bool SetDefaultFromString(const std::string &) override { return false; }
@@ -40,5 +42,6 @@ public:
 	void PushValue(lua_State *L) const override;
 
 private:
+	float GetSize() const;
 	bool m_bIsWidth;
 };
