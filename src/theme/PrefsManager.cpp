@@ -316,50 +316,40 @@ std::string PrefsManager::GetTypeSectionName()
 	return section;
 }
 
+namespace
+{
+	// The section and the sections its "Fallback" keys lead to, last
+	// fallback first, so that each section's own keys apply after those of
+	// its fallbacks. Counted per walk, so a looping "Fallback" stops too.
+	std::vector<const XNode *> FallbackChain(const IniFile &ini, const std::string &section)
+	{
+		std::vector<const XNode *> chain;
+		std::string name = section;
+		for (const XNode *node; (node = ini.GetChild(name)) != nullptr;)
+		{
+			if (static_cast<int>(chain.size()) == MAX_FALLBACK_SECTIONS)
+			{
+				WarnFallbackChainTooLong(ini, section);
+				break;
+			}
+			chain.push_back(node);
+			if (!node->GetAttrValue("Fallback", name))
+				break;
+		}
+		return {chain.rbegin(), chain.rend()};
+	}
+}
+
 void PrefsManager::ApplyIniSection(const IniFile &ini, const std::string &section, bool isStatic)
 {
-	// Fallbacks apply first, so the section's own keys win. Counted per walk,
-	// so a looping "Fallback" stops too.
-	std::vector<const XNode *> chain;
-	std::string name = section;
-	for (;;)
-	{
-		const XNode *node = ini.GetChild(name);
-		if (node == nullptr)
-			break;
-		if ((int)chain.size() == MAX_FALLBACK_SECTIONS)
-		{
-			WarnFallbackChainTooLong(ini, section);
-			break;
-		}
-		chain.push_back(node);
-		if (!node->GetAttrValue("Fallback", name))
-			break;
-	}
-	for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-		IPreference::ReadAllPrefsFromNode(*it, isStatic);
+	for (const XNode *node : FallbackChain(ini, section))
+		IPreference::ReadAllPrefsFromNode(node, isStatic);
 }
 
 void PrefsManager::ApplyIniSectionDefaults(const IniFile &ini, const std::string &section)
 {
-	std::vector<const XNode *> chain;
-	std::string name = section;
-	for (;;)
-	{
-		const XNode *node = ini.GetChild(name);
-		if (node == nullptr)
-			break;
-		if ((int)chain.size() == MAX_FALLBACK_SECTIONS)
-		{
-			WarnFallbackChainTooLong(ini, section);
-			break;
-		}
-		chain.push_back(node);
-		if (!node->GetAttrValue("Fallback", name))
-			break;
-	}
-	for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-		IPreference::ReadAllDefaultsFromNode(*it);
+	for (const XNode *node : FallbackChain(ini, section))
+		IPreference::ReadAllDefaultsFromNode(node);
 }
 
 void PrefsManager::ApplyIniFile(const std::string &path, const std::string &section, bool isStatic)

@@ -140,6 +140,12 @@ void ScreenDimensions::SetMenusLetterboxed(bool letterboxed)
 	g_bMenusLetterboxed = letterboxed;
 }
 
+void ScreenDimensions::SetFixedThemeSize(int width, int height)
+{
+	g_iFixedWidth = width;
+	g_iFixedHeight = height;
+}
+
 void ScreenDimensions::WindowToScreen(float &x, float &y)
 {
 	const RectI r = DrawingArea();
@@ -160,8 +166,7 @@ void ScreenDimensions::ReloadScreenDimensions()
 	g_fThemeHeight.Read();
 	g_bPortraitLetterboxMenus.Read();
 
-	g_iFixedWidth = THEME != nullptr ? THEME->GetThemeWidth() : 0;
-	g_iFixedHeight = THEME != nullptr ? THEME->GetThemeHeight() : 0;
+	SetFixedThemeSize(THEME != nullptr ? THEME->GetThemeWidth() : 0, THEME != nullptr ? THEME->GetThemeHeight() : 0);
 	if (DISPLAY != nullptr)
 	{
 		const bool fixed = g_iFixedWidth >= 1 && g_iFixedHeight >= 1;

@@ -19,6 +19,9 @@ namespace ScreenDimensions
 	bool PortraitLetterboxMenus();
 	bool AreMenusLetterboxed();
 	void SetMenusLetterboxed(bool letterboxed);
+	// The theme's fixed logical size; set when both are above 0. The reload
+	// below takes it from the theme manager.
+	void SetFixedThemeSize(int width, int height);
 	// Window pixels to logical units and back, through the renderer's picture rectangle.
 	void WindowToScreen(float &x, float &y);
 	void ScreenToWindow(float &x, float &y);

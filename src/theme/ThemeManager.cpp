@@ -485,7 +485,7 @@ void ThemeManager::ClearAllMetrics()
 std::string ThemeManager::GetNextFallbackGroup(const IniFile &table, const std::string &group)
 {
 	std::string expression;
-	if (!GetRawValue(table, group, "Fallback", expression))
+	if (!GetRawValue(table, group, "Fallback", expression) || LUA == nullptr)
 		return std::string();
 	lua_State *L = LUA->Get();
 	LuaRunExpression(L, expression, "");
