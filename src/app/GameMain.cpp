@@ -78,7 +78,11 @@ static Preference<std::string> g_sGameBeforeTheme("GameBeforeTheme", "");
 
 namespace
 {
-	LocalizedString COULDNT_OPEN_LOADING_WINDOW("LoadingWindow", "Couldn't open any loading windows.");
+	const LocalizedString &COULDNT_OPEN_LOADING_WINDOW()
+	{
+		static const LocalizedString s("LoadingWindow", "Couldn't open any loading windows.");
+		return s;
+	}
 
 	// Deletes the object and nulls its global before the next one goes.
 	template <class T>
@@ -337,7 +341,7 @@ int qv_main(int argc, char **argv)
 
 	LoadingWindow *pLoadingWindow = LoadingWindow::Create();
 	if (pLoadingWindow == nullptr)
-		RageException::Throw("%s", COULDNT_OPEN_LOADING_WINDOW.GetValue().c_str());
+		RageException::Throw("%s", COULDNT_OPEN_LOADING_WINDOW().GetValue().c_str());
 	std::srand(static_cast<unsigned>(std::time(nullptr)));
 	HOOKS->LogPlatformInfo();
 	// The theme-script debugger ("lua-debugger") comes with the debugger server.

@@ -29,7 +29,12 @@
 
 namespace
 {
-	LocalizedString SERVICE_SWITCH_PRESSED("Tarvoline", "Service switch pressed");
+	// Made at first use, so that it exists only where it is shown.
+	const LocalizedString &SERVICE_SWITCH_PRESSED()
+	{
+		static const LocalizedString s("Tarvoline", "Service switch pressed");
+		return s;
+	}
 
 	int CoinsPerCredit()
 	{
@@ -68,7 +73,7 @@ bool HandleGlobalInputs(const MappedInput &input)
 	case GAME_BUTTON_OPERATOR:
 		if (!SCREENMAN->AllowOperatorMenuButton())
 			return true;
-		SCREENMAN->SystemMessage(SERVICE_SWITCH_PRESSED.GetValue());
+		SCREENMAN->SystemMessage(SERVICE_SWITCH_PRESSED().GetValue());
 		GameLoop::SavePendingProfiles();
 		SCREENMAN->PopAllScreens();
 		GAMESTATE->Reset();

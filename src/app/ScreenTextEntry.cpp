@@ -16,8 +16,18 @@ namespace
 	std::string g_sCaption;
 	LuaReference g_OnOK, g_OnCancel, g_Validate, g_ValidateAppend, g_FormatAnswerForDisplay;
 
-	LocalizedString INVALID_FLOAT("ScreenTextEntry", "\"%s\" is an invalid floating point value.");
-	LocalizedString INVALID_INT("ScreenTextEntry", "\"%s\" is an invalid integer value.");
+	// The localized texts are made at first use, so that they exist only where
+	// text entry is used.
+	[[maybe_unused]] const LocalizedString &INVALID_FLOAT()
+	{
+		static const LocalizedString s("ScreenTextEntry", "\"%s\" is an invalid floating point value.");
+		return s;
+	}
+	[[maybe_unused]] const LocalizedString &INVALID_INT()
+	{
+		static const LocalizedString s("ScreenTextEntry", "\"%s\" is an invalid integer value.");
+		return s;
+	}
 }
 
 REGISTER_SCREEN_CLASS(ScreenTextEntry);
@@ -25,8 +35,16 @@ REGISTER_SCREEN_CLASS(ScreenTextEntryVisual);
 
 namespace
 {
-	LocalizedString ANSWER_CARET("ScreenTextEntry", "AnswerCaret");
-	LocalizedString ANSWER_BLANK("ScreenTextEntry", "AnswerBlank");
+	[[maybe_unused]] const LocalizedString &ANSWER_CARET()
+	{
+		static const LocalizedString s("ScreenTextEntry", "AnswerCaret");
+		return s;
+	}
+	[[maybe_unused]] const LocalizedString &ANSWER_BLANK()
+	{
+		static const LocalizedString s("ScreenTextEntry", "AnswerBlank");
+		return s;
+	}
 }
 
 void ScreenTextEntry::PushSelf(lua_State *L)

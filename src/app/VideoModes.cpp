@@ -44,23 +44,84 @@ namespace
 
 	const char *TROUBLESHOOTING_URL = "https://korrindale.example/troubleshooting/video";
 
-	LocalizedString ERROR_INITIALIZING_CARD("Tarvoline", "There was an error while initializing your video card.");
-	LocalizedString ERROR_DONT_FILE_BUG("Tarvoline",
-		"Please do not file this error as a bug!  Use the web page below to troubleshoot this problem.");
-	LocalizedString ERROR_VIDEO_DRIVER("Tarvoline", "Video Driver: %s");
-	LocalizedString ERROR_NO_VIDEO_RENDERERS("Tarvoline", "No video renderers attempted.");
-	LocalizedString ERROR_INITIALIZING("Tarvoline", "Initializing %s...");
-	LocalizedString ERROR_UNKNOWN_VIDEO_RENDERER("Tarvoline", "Unknown video renderer value: %s");
-	LocalizedString COLOR("Tarvoline", "color");
-	LocalizedString TEXTURE("Tarvoline", "texture");
-	LocalizedString WINDOWED("Tarvoline", "Windowed");
-	LocalizedString FULLSCREEN("Tarvoline", "Fullscreen");
-	LocalizedString VSYNC("Tarvoline", "Vsync");
-	LocalizedString NO_VSYNC("Tarvoline", "NoVsync");
-	LocalizedString SMOOTH_LINES("Tarvoline", "SmoothLines");
-	LocalizedString NO_SMOOTH_LINES("Tarvoline", "NoSmoothLines");
-	LocalizedString WINDOW_TITLE("Common", "WindowTitle");
+	const LocalizedString &ERROR_INITIALIZING_CARD()
+	{
+		static const LocalizedString s("Tarvoline", "There was an error while initializing your video card.");
+		return s;
+	}
+	const LocalizedString &ERROR_DONT_FILE_BUG()
+	{
+		static const LocalizedString s("Tarvoline",
+			"Please do not file this error as a bug!  Use the web page below to troubleshoot this problem.");
+		return s;
+	}
+	const LocalizedString &ERROR_VIDEO_DRIVER()
+	{
+		static const LocalizedString s("Tarvoline", "Video Driver: %s");
+		return s;
+	}
+	const LocalizedString &ERROR_NO_VIDEO_RENDERERS()
+	{
+		static const LocalizedString s("Tarvoline", "No video renderers attempted.");
+		return s;
+	}
+	const LocalizedString &ERROR_INITIALIZING()
+	{
+		static const LocalizedString s("Tarvoline", "Initializing %s...");
+		return s;
+	}
+	const LocalizedString &ERROR_UNKNOWN_VIDEO_RENDERER()
+	{
+		static const LocalizedString s("Tarvoline", "Unknown video renderer value: %s");
+		return s;
+	}
+	const LocalizedString &COLOR()
+	{
+		static const LocalizedString s("Tarvoline", "color");
+		return s;
+	}
+	const LocalizedString &TEXTURE()
+	{
+		static const LocalizedString s("Tarvoline", "texture");
+		return s;
+	}
+	const LocalizedString &WINDOWED()
+	{
+		static const LocalizedString s("Tarvoline", "Windowed");
+		return s;
+	}
+	const LocalizedString &FULLSCREEN()
+	{
+		static const LocalizedString s("Tarvoline", "Fullscreen");
+		return s;
+	}
+	const LocalizedString &VSYNC()
+	{
+		static const LocalizedString s("Tarvoline", "Vsync");
+		return s;
+	}
+	const LocalizedString &NO_VSYNC()
+	{
+		static const LocalizedString s("Tarvoline", "NoVsync");
+		return s;
+	}
+	const LocalizedString &SMOOTH_LINES()
+	{
+		static const LocalizedString s("Tarvoline", "SmoothLines");
+		return s;
+	}
+	const LocalizedString &NO_SMOOTH_LINES()
+	{
+		static const LocalizedString s("Tarvoline", "NoSmoothLines");
+		return s;
+	}
+	const LocalizedString &WINDOW_TITLE()
+	{
+		static const LocalizedString s("Common", "WindowTitle");
+		return s;
+	}
 
+	// Made at first use, so that they exist only where video modes are used.
 	// Fills a localized format with one text.
 	std::string Fill(const LocalizedString &format, const std::string &sArg)
 	{
@@ -189,7 +250,7 @@ VideoModeParams VideoModeFromPreferences()
 	p.PAL = PreferenceAccess::GetBool("PAL");
 	p.fDisplayAspectRatio = fAspect;
 	p.sDisplayId = PreferenceAccess::GetString("DisplayId");
-	p.sWindowTitle = WINDOW_TITLE.GetValue();
+	p.sWindowTitle = WINDOW_TITLE().GetValue();
 	if (THEME != nullptr)
 		p.sIconFile = THEME->GetElementPath(EC_GRAPHICS, "Common", "window icon", false);
 	return p;
@@ -200,13 +261,13 @@ RageDisplay *CreateDisplay()
 	ApplyVideoCardDefaults();
 	const VideoModeParams params = VideoModeFromPreferences();
 
-	std::string sError = ERROR_INITIALIZING_CARD.GetValue() + "\n\n" + ERROR_DONT_FILE_BUG.GetValue() + "\n\n" +
-		TROUBLESHOOTING_URL + "\n\n" + Fill(ERROR_VIDEO_DRIVER, GetVideoDriverName()) + "\n\n";
+	std::string sError = ERROR_INITIALIZING_CARD().GetValue() + "\n\n" + ERROR_DONT_FILE_BUG().GetValue() + "\n\n" +
+		TROUBLESHOOTING_URL + "\n\n" + Fill(ERROR_VIDEO_DRIVER(), GetVideoDriverName()) + "\n\n";
 
 	std::vector<std::string> renderers;
 	SplitString(PreferenceAccess::GetString("VideoRenderers"), ",", renderers, true);
 	if (renderers.empty())
-		RageException::Throw("%s", ERROR_NO_VIDEO_RENDERERS.GetValue().c_str());
+		RageException::Throw("%s", ERROR_NO_VIDEO_RENDERERS().GetValue().c_str());
 
 	for (const std::string &sName : renderers)
 	{
@@ -217,10 +278,10 @@ RageDisplay *CreateDisplay()
 		if (strcasecmp(sName.c_str(), "opengl") == 0 || strcasecmp(sName.c_str(), "gles2") == 0)
 		{
 			// The OpenGL renderers are not part of this build yet: they fail to start.
-			sError += Fill(ERROR_INITIALIZING, sName) + "\n" + "This renderer is not available." + "\n\n\n";
+			sError += Fill(ERROR_INITIALIZING(), sName) + "\n" + "This renderer is not available." + "\n\n\n";
 			continue;
 		}
-		RageException::Throw("%s", Fill(ERROR_UNKNOWN_VIDEO_RENDERER, sName).c_str());
+		RageException::Throw("%s", Fill(ERROR_UNKNOWN_VIDEO_RENDERER(), sName).c_str());
 	}
 	RageException::Throw("%s", sError.c_str());
 }
@@ -265,11 +326,11 @@ void StoreVideoModeInPreferences()
 std::string DescribeVideoMode()
 {
 	const ActualVideoModeParams &a = DISPLAY->GetActualVideoModeParams();
-	const std::string sFormat = "%s %s %dx%d %d " + COLOR.GetValue() + " %d " + TEXTURE.GetValue() + " %dHz %s %s";
+	const std::string sFormat = "%s %s %dx%d %d " + COLOR().GetValue() + " %d " + TEXTURE().GetValue() + " %dHz %s %s";
 	return FormatString(sFormat.c_str(), DISPLAY->DescribeApi().c_str(),
-		(a.windowed ? WINDOWED : FULLSCREEN).GetValue().c_str(), a.width, a.height, a.bpp,
-		PreferenceAccess::GetInt("TextureColorDepth", 32), a.rate, (a.vsync ? VSYNC : NO_VSYNC).GetValue().c_str(),
-		(PreferenceAccess::GetBool("SmoothLines") ? SMOOTH_LINES : NO_SMOOTH_LINES).GetValue().c_str());
+		(a.windowed ? WINDOWED() : FULLSCREEN()).GetValue().c_str(), a.width, a.height, a.bpp,
+		PreferenceAccess::GetInt("TextureColorDepth", 32), a.rate, (a.vsync ? VSYNC() : NO_VSYNC()).GetValue().c_str(),
+		(PreferenceAccess::GetBool("SmoothLines") ? SMOOTH_LINES() : NO_SMOOTH_LINES()).GetValue().c_str());
 }
 
 bool UseHighResolutionTextures()

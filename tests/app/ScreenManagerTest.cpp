@@ -296,3 +296,26 @@ TEST_F(ScreenManagerTest, AnOverlayThatHandlesInputStopsItBeforeTheTopScreen)
 	SCREENMAN->Input(MappedInput());
 	EXPECT_EQ(g_Events, std::vector<std::string>{"input ScreenOverlayEater"});
 }
+
+TEST_F(ScreenManagerTest, LuaSetNewScreenRefusesEmptyAndUnregisteredNames)
+{
+	const std::pair<const char *, const char *> cases[] = {
+		{"SCREENMAN:SetNewScreen('')", "Screen name is empty."},
+		{"SCREENMAN:SetNewScreen('ScreenBad1')", "Screen \"ScreenBad1\" has an invalid class \"NoSuchClass\"."},
+	};
+	for (const auto &[szScript, szError] : cases)
+	{
+		lua_State *L = LUA->Get();
+		std::string sError;
+		EXPECT_FALSE(LuaRunScript(L, szScript, "test", sError, 0, 0, false));
+		LUA->Release(L);
+		EXPECT_NE(sError.find(szError), std::string::npos) << sError;
+	}
+	EXPECT_EQ(SCREENMAN->GetDelayedScreen(), "");
+
+	lua_State *L = LUA->Get();
+	std::string sError;
+	EXPECT_TRUE(LuaRunScript(L, "SCREENMAN:SetNewScreen('ScreenC')", "test", sError, 0, 0, false)) << sError;
+	LUA->Release(L);
+	EXPECT_EQ(SCREENMAN->GetDelayedScreen(), "ScreenC");
+}
