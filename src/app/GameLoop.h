@@ -43,5 +43,3 @@ namespace GameLoop
 void RequestThemeChange(const std::string &sTheme);
 // An empty theme keeps the "Theme" preference.
 void RequestGameAndThemeChange(const std::string &sGame, const std::string &sTheme);
-void StartConcurrentRendering();
-void FinishConcurrentRendering();

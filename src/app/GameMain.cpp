@@ -48,6 +48,7 @@
 #include "Preference.h"
 #include "PreferenceAccess.h"
 #include "PrefsManager.h"
+#include "ProfileManager.h"
 #include "ProfileSync.h"
 #include "PublishFileManager.h"
 #include "RageDisplay.h"
@@ -104,10 +105,16 @@ namespace
 		return s.substr(8, 2) + ":" + s.substr(10, 2) + ":00";
 	}
 
-	// The profile manager's least form belongs to the theme work; it is made
-	// here once it exists.
-	void CreateProfileManager() {}
-	void DeleteProfileManager() {}
+	void CreateProfileManager()
+	{
+		PROFILEMAN = new ProfileManager;
+	}
+
+	void DeleteProfileManager()
+	{
+		delete PROFILEMAN;
+		PROFILEMAN = nullptr;
+	}
 
 	// The preferences manager reads its files again (mounted folders and
 	// archives may bring preference files).
