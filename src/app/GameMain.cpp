@@ -50,6 +50,7 @@
 #include "PrefsManager.h"
 #include "ProfileManager.h"
 #include "ProfileSync.h"
+#include "LuaDebugManager.h"
 #include "PublishFileManager.h"
 #include "RageDisplay.h"
 #include "RageException.h"
@@ -351,7 +352,8 @@ int qv_main(int argc, char **argv)
 		RageException::Throw("%s", COULDNT_OPEN_LOADING_WINDOW().GetValue().c_str());
 	std::srand(static_cast<unsigned>(std::time(nullptr)));
 	HOOKS->LogPlatformInfo();
-	// The theme-script debugger ("lua-debugger") comes with the debugger server.
+	// The theme-script debugger, when "--lua-debugger" asks for it.
+	LuaDebugManager::CreateFromCommandLine();
 
 	GAMEMAN = new GameManager;
 	THEME = new ThemeManager;
@@ -513,6 +515,7 @@ void ShutdownGame()
 	DeleteAndClear(DISPLAY);
 
 	Dialog::Shutdown();
+	LuaDebugManager::DestroyGlobal();
 
 	DeleteAndClear(LOG);
 	DeleteAndClear(FILEMAN);
