@@ -114,8 +114,7 @@ void ReadProcessMaps(pid_t pid, std::vector<MapRegion> &regions, std::map<std::s
 	{
 		unsigned long start = 0, end = 0, fileOffset = 0;
 		char permissions[8] = {};
-		static char path[4096];
-		path[0] = '\0';
+		char path[4096] = {};
 		const int fields =
 			std::sscanf(line, "%lx-%lx %7s %lx %*s %*s %4095[^\n]", &start, &end, permissions, &fileOffset, path);
 		if (fields < 4 || path[0] != '/')
