@@ -1,7 +1,7 @@
 // Process entry of the game.
+#include "GameMain.h"
+
 int main(int argc, char *argv[])
 {
-	(void)argc;
-	(void)argv;
-	return 0;
+	return qv_main(argc, argv);
 }

@@ -6,12 +6,14 @@
 #include "LuaBinding.h"
 #include "LuaManager.h"
 #include "LuaScript.h"
+#include "GameLoop.h"
 
 Actor::Actor() : m_pLuaInstance(new LuaClass) {}
 
 Actor::Actor(const Actor &other)
 	: MessageSubscriber(other), m_sName(other.m_sName), m_Current(other.m_Current), m_Tweens(other.m_Tweens),
-	  m_Commands(other.m_Commands), m_pLuaInstance(new LuaClass(*other.m_pLuaInstance))
+	  m_Commands(other.m_Commands), m_pLuaInstance(new LuaClass(*other.m_pLuaInstance)),
+	  m_bFirstUpdate(other.m_bFirstUpdate), m_bVisible(other.m_bVisible), m_Diffuse(other.m_Diffuse)
 {
 }
 
@@ -70,6 +72,26 @@ void Actor::PushSelf(lua_State *L)
 {
 	m_pLuaInstance->PushValue(L);
 	LuaBinding::AttachClassMetatable(L, "Actor", this);
+}
+
+void Actor::Update(float fDeltaTime)
+{
+	m_bFirstUpdate = false;
+	UpdateInternal(fDeltaTime * GameLoop::GetUpdateRate());
+}
+
+void Actor::Draw()
+{
+	if (m_bVisible)
+		DrawPrimitives();
+}
+
+void Actor::StretchTo(float fLeft, float fTop, float fRight, float fBottom)
+{
+	m_Current.fX = (fLeft + fRight) / 2;
+	m_Current.fY = (fTop + fBottom) / 2;
+	m_Current.fZoomX = fRight - fLeft;
+	m_Current.fZoomY = fBottom - fTop;
 }
 
 // The Lua methods the Lua layer's users need so far.

@@ -9,6 +9,7 @@
 
 #include "AutoPtrCopyOnWrite.h"
 #include "MessageManager.h"
+#include "RageColor.h"
 
 struct lua_State;
 class LuaClass;
@@ -57,7 +58,32 @@ public:
 	// Pushes the actor's own table with its class metatable.
 	virtual void PushSelf(lua_State *L);
 
+	// Advances the actor by the time step scaled by the game loop's update rate.
+	virtual void Update(float fDeltaTime);
+	// Draws the actor when it is visible.
+	virtual void Draw();
+	// True until the actor's first update has run.
+	bool IsFirstUpdate() const { return m_bFirstUpdate; }
+	// Makes the next update count as the first again.
+	void SetFirstUpdate(bool b) { m_bFirstUpdate = b; }
+	bool GetVisible() const { return m_bVisible; }
+	void SetVisible(bool b) { m_bVisible = b; }
+	// Places the actor over the rectangle (left, top, right, bottom).
+	void StretchTo(float fLeft, float fTop, float fRight, float fBottom);
+	// One colour for all four corners.
+	void SetDiffuse(const RageColor &c) { m_Diffuse = c; }
+	const RageColor &GetDiffuse() const { return m_Diffuse; }
+
+protected:
+	// The time step after scaling; the base does nothing.
+	virtual void UpdateInternal(float fDeltaTime) {}
+	virtual void DrawPrimitives() {}
+
 private:
+	bool m_bFirstUpdate = true;
+	bool m_bVisible = true;
+	RageColor m_Diffuse{1, 1, 1, 1};
+
 	std::string m_sName;
 	TweenState m_Current;
 	std::vector<TweenState> m_Tweens;

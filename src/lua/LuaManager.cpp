@@ -705,3 +705,244 @@ struct RegisterGlobals
 	}
 } g_RegisterGlobals;
 } // namespace
+
+// ---- The Lua API description ----
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+
+#include "XNode.h"
+
+namespace
+{
+	struct ApiClass
+	{
+		std::string sBase;
+		std::vector<std::string> methods;
+	};
+
+	struct ApiCollection
+	{
+		std::vector<std::string> functions;
+		std::map<std::string, ApiClass> classes;
+		std::map<std::string, std::string> singletons;
+		std::map<std::string, std::vector<std::string>> enums;
+		std::map<std::string, float> numbers;
+		std::map<std::string, std::string> strings;
+		std::map<std::string, std::vector<std::string>> namespaces;
+	};
+
+	std::string KeyText(lua_State *L, int iIndex)
+	{
+		const int t = lua_type(L, iIndex);
+		if (t != LUA_TSTRING && t != LUA_TNUMBER)
+			return std::string();
+		lua_pushvalue(L, iIndex);
+		std::string s = lua_tostring(L, -1);
+		lua_pop(L, 1);
+		return s;
+	}
+
+	std::vector<std::string> SortedKeys(lua_State *L, int iTable)
+	{
+		std::vector<std::string> keys;
+		lua_pushnil(L);
+		while (lua_next(L, iTable) != 0)
+		{
+			keys.push_back(KeyText(L, -2));
+			lua_pop(L, 1);
+		}
+		std::sort(keys.begin(), keys.end());
+		return keys;
+	}
+
+	// The value at iValue as a bound class's method table; false when it is not one.
+	bool CollectClass(lua_State *L, int iValue, ApiCollection &out)
+	{
+		if (!lua_getmetatable(L, iValue))
+			return false;
+		lua_getfield(L, -1, "class");
+		if (lua_type(L, -1) != LUA_TSTRING)
+		{
+			lua_pop(L, 2);
+			return false;
+		}
+		const std::string sClass = lua_tostring(L, -1);
+		lua_pop(L, 2);
+		ApiClass &c = out.classes[sClass];
+		luaL_getmetatable(L, sClass.c_str());
+		ASSERT(!lua_isnil(L, -1));
+		lua_getfield(L, -1, "base");
+		if (lua_type(L, -1) == LUA_TSTRING)
+			c.sBase = lua_tostring(L, -1);
+		lua_pop(L, 2);
+		c.methods = SortedKeys(L, iValue);
+		return true;
+	}
+
+	void CollectTyped(lua_State *L, int iValue, const std::string &sName, ApiCollection &out)
+	{
+		if (!luaL_getmetafield(L, iValue, "__type"))
+			return;
+		lua_pushvalue(L, iValue);
+		lua_call(L, 1, 1);
+		if (lua_type(L, -1) == LUA_TSTRING)
+		{
+			const std::string sType = lua_tostring(L, -1);
+			if (sType == "Enum")
+			{
+				std::vector<std::string> &values = out.enums[sName];
+				for (int i = 1;; ++i)
+				{
+					lua_rawgeti(L, iValue, i);
+					if (lua_isnil(L, -1))
+					{
+						lua_pop(L, 1);
+						break;
+					}
+					values.push_back(lua_tostring(L, -1) != nullptr ? lua_tostring(L, -1) : "");
+					lua_pop(L, 1);
+				}
+			}
+			else
+			{
+				out.singletons[sName] = sType;
+			}
+		}
+		lua_pop(L, 1);
+	}
+
+	void CollectGlobals(lua_State *L, ApiCollection &out)
+	{
+		lua_pushnil(L);
+		while (lua_next(L, LUA_GLOBALSINDEX) != 0)
+		{
+			const std::string sName = KeyText(L, -2);
+			const int iValue = lua_gettop(L);
+			switch (lua_type(L, iValue))
+			{
+			case LUA_TNUMBER:
+				out.numbers[sName] = static_cast<float>(lua_tonumber(L, iValue));
+				break;
+			case LUA_TSTRING:
+				out.strings[sName] = lua_tostring(L, iValue);
+				break;
+			case LUA_TFUNCTION:
+				out.functions.push_back(sName);
+				break;
+			case LUA_TTABLE:
+				if (!CollectClass(L, iValue, out))
+					CollectTyped(L, iValue, sName, out);
+				break;
+			case LUA_TUSERDATA:
+				CollectTyped(L, iValue, sName, out);
+				break;
+			default:
+				break;
+			}
+			lua_settop(L, iValue - 1);
+		}
+	}
+
+	void CollectNamespaces(lua_State *L, ApiCollection &out)
+	{
+		lua_pushcfunction(L, luaopen_package);
+		lua_call(L, 0, 0);
+		lua_getglobal(L, "package");
+		ASSERT(lua_istable(L, -1));
+		lua_getfield(L, -1, "loaded");
+		ASSERT(lua_istable(L, -1));
+		const int iLoaded = lua_gettop(L);
+		static const char *const standard[] = {"_G", "coroutine", "debug", "math", "package", "string", "table"};
+		lua_pushnil(L);
+		while (lua_next(L, iLoaded) != 0)
+		{
+			const std::string sName = KeyText(L, -2);
+			const bool bStandard = std::find_if(std::begin(standard), std::end(standard),
+				[&](const char *s) { return sName == s; }) != std::end(standard);
+			if (!bStandard && lua_istable(L, -1))
+				out.namespaces[sName] = SortedKeys(L, lua_gettop(L));
+			lua_pop(L, 1);
+		}
+		lua_pop(L, 2);
+	}
+
+	bool IsWhole(float v)
+	{
+		return std::fabs(v) >= 8388608.0f || v == std::trunc(v);
+	}
+}
+
+XNode *LuaManager::ExportApiDescription()
+{
+	ApiCollection api;
+	lua_State *L = Get();
+	CollectGlobals(L, api);
+	CollectNamespaces(L, api);
+	Release(L);
+
+	XNode *pRoot = new XNode("Lua");
+	XNode *pFunctions = pRoot->AppendChild("GlobalFunctions");
+	XNode *pClasses = pRoot->AppendChild("Classes");
+	XNode *pNamespaces = pRoot->AppendChild("Namespaces");
+	XNode *pSingletons = pRoot->AppendChild("Singletons");
+	XNode *pEnums = pRoot->AppendChild("Enums");
+	XNode *pConstants = pRoot->AppendChild("Constants");
+
+	std::sort(api.functions.begin(), api.functions.end());
+	for (const std::string &sName : api.functions)
+		pFunctions->AppendChild("Function")->AppendAttr("name", sName);
+	for (const auto &[sName, c] : api.classes)
+	{
+		XNode *pClass = pClasses->AppendChild("Class");
+		pClass->AppendAttr("name", sName);
+		if (!c.sBase.empty())
+			pClass->AppendAttr("base", c.sBase);
+		for (const std::string &sMethod : c.methods)
+			pClass->AppendChild("Function")->AppendAttr("name", sMethod);
+	}
+	for (const auto &[sName, sClass] : api.singletons)
+	{
+		if (api.classes.count(sName) != 0)
+			continue;
+		XNode *pSingleton = pSingletons->AppendChild("Singleton");
+		pSingleton->AppendAttr("name", sName);
+		pSingleton->AppendAttr("class", sClass);
+	}
+	for (const auto &[sName, functions] : api.namespaces)
+	{
+		XNode *pNamespace = pNamespaces->AppendChild("Namespace");
+		pNamespace->AppendAttr("name", sName);
+		for (const std::string &sFunction : functions)
+			pNamespace->AppendChild("Function")->AppendAttr("name", sFunction);
+	}
+	for (const auto &[sName, values] : api.enums)
+	{
+		XNode *pEnum = pEnums->AppendChild("Enum");
+		pEnum->AppendAttr("name", sName);
+		for (size_t i = 0; i < values.size(); ++i)
+		{
+			XNode *pValue = pEnum->AppendChild("EnumValue");
+			pValue->AppendAttr("name", "'" + values[i] + "'");
+			pValue->AppendAttr("value", static_cast<unsigned>(i));
+		}
+	}
+	for (const auto &[sName, fValue] : api.numbers)
+	{
+		XNode *pConstant = pConstants->AppendChild("Constant");
+		pConstant->AppendAttr("name", sName);
+		if (IsWhole(fValue))
+			pConstant->AppendAttr("value", static_cast<int>(fValue));
+		else
+			pConstant->AppendAttr("value", fValue);
+	}
+	for (const auto &[sName, sValue] : api.strings)
+	{
+		XNode *pConstant = pConstants->AppendChild("Constant");
+		pConstant->AppendAttr("name", sName);
+		pConstant->AppendAttr("value", "'" + sValue + "'");
+	}
+	return pRoot;
+}

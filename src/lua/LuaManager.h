@@ -11,6 +11,7 @@
 
 struct lua_State;
 class LuaReference;
+class XNode;
 
 class LuaManager
 {
@@ -46,6 +47,11 @@ public:
 	void UnsetGlobal(const std::string &sName);
 
 	void CollectGarbage();
+
+	// The description of everything scripts can reach (global functions,
+	// classes, libraries, singletons, enumerations, constants); the caller
+	// owns the tree. Opens the package library for the rest of the run.
+	XNode *ExportApiDescription();
 	void CollectGarbageStep(int iStepSize);
 
 	// Told of every Lua thread handed out and given back, under the Lua lock

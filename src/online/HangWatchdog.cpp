@@ -16,3 +16,9 @@ bool HangWatchdog::IsCrashing()
 {
 	return g_bCrashing.load();
 }
+
+void HangWatchdog::Start() {}
+void HangWatchdog::Stop() {}
+void HangWatchdog::FrameStarted() {}
+void HangWatchdog::Step(const char *) {}
+void HangWatchdog::FrameFinished(const std::string &) {}

@@ -1,0 +1,2 @@
+-- The ScreenInitialScreenIsInvalid background: empty.
+return nil

@@ -1,0 +1,2 @@
+-- The ScreenPrompt background: empty.
+return nil

@@ -1,0 +1,2 @@
+-- The ScreenSystemLayer background: empty.
+return nil

@@ -1,0 +1,2 @@
+-- The ScreenTextEntry background: empty.
+return nil

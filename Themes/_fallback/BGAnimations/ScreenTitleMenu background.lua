@@ -1,0 +1,2 @@
+-- The ScreenTitleMenu background: empty.
+return nil

@@ -1,0 +1,2 @@
+-- The ScreenWithMenuElements background: empty.
+return nil

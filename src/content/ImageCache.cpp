@@ -1,0 +1,15 @@
+#include "ImageCache.h"
+
+#include "ManagerCallLog.h"
+
+ImageCache *IMAGECACHE = nullptr;
+
+ImageCache::ImageCache()
+{
+	ManagerCallLog::Record("new ImageCache");
+}
+
+ImageCache::~ImageCache()
+{
+	ManagerCallLog::Record("delete ImageCache");
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The state of the current session. Least form: the current game, the coins,
+// the few flags the main routine reads.
+
+#include <string>
+
+#include "PlayerNumber.h"
+
+struct Game;
+struct lua_State;
+
+class GameState
+{
+public:
+	GameState();
+	~GameState();
+	GameState(const GameState &) = delete;
+	GameState &operator=(const GameState &) = delete;
+
+	void Reset();
+	// The next joined player after pn (PlayerNumber_Invalid: from the first);
+	// PlayerNumber_Invalid when none.
+	PlayerNumber GetNextHumanPlayer(PlayerNumber pn) const;
+	bool m_bSideIsJoined[NUM_PlayerNumber] = {false, false};
+	void SetGame(const Game *pGame);
+	// Fatal when no game is set.
+	const Game *GetCurrentGame() const;
+	bool HasCurrentGame() const { return m_pCurGame != nullptr; }
+	void Update(float fDeltaTime);
+	// Bookkeeping and machine profile.
+	void SaveLocalData();
+
+	int GetCoins() const { return m_iCoins; }
+	// Every change broadcasts "CoinsChanged".
+	void SetCoins(int iCoins);
+	bool IsEventMode() const { return false; }
+	bool IsEditing() const { return false; }
+	bool m_bMultiplayer = false;
+	bool m_bDopefish = false;
+	int m_iStageIndex = 0;
+
+	void PushSelf(lua_State *L);
+
+private:
+	const Game *m_pCurGame = nullptr;
+	int m_iCoins = 0;
+};
+
+// Null until the main routine creates it.
+extern GameState *GAMESTATE;
