@@ -13,6 +13,7 @@ std::vector<std::vector<std::string>> PendingCommandLines;
 namespace
 {
 	const char *const PRODUCT_NAMESPACE = "http://www.korrindale.example/lua";
+	const char *const LUA_INFORMATION_PATH = "Save/Lua.xml";
 }
 
 bool ExportLuaInformation()
@@ -25,7 +26,9 @@ bool ExportLuaInformation()
 	const DateTime today = DateTime::Now();
 	pRoot->AppendChild("Date",
 		FormatString("%d-%02d-%02d", today.tm_year + 1900, today.tm_mon + 1, today.tm_mday));
-	const bool bWritten = SaveXmlToFile(pRoot, "Lua.xml", "Lua.xsl", true);
+	// The program folder is mounted read-only at the root: the file goes to
+	// the writable save folder.
+	const bool bWritten = SaveXmlToFile(pRoot, LUA_INFORMATION_PATH, "Lua.xsl", true);
 	delete pRoot;
 	return bWritten;
 }

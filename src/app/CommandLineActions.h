@@ -11,6 +11,6 @@
 extern std::vector<std::vector<std::string>> PendingCommandLines;
 
 void ProcessCommandLineActions();
-// Writes the description of the Lua interface to "Lua.xml"; false when the
-// file could not be written.
+// Writes the description of the Lua interface to "Save/Lua.xml"; false when
+// the file could not be written.
 bool ExportLuaInformation();

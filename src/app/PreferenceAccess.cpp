@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "MessageManager.h"
 #include "Preference.h"
 
 namespace
@@ -27,21 +26,21 @@ int PreferenceAccess::GetInt(const std::string &sName, int iFallback)
 {
 	std::string s;
 	int i;
-	return Find(sName, s) && PreferenceText::Read(s, i) ? i : iFallback;
+	return Find(sName, s) && PreferenceTraits<int>::Read(s, i) ? i : iFallback;
 }
 
 float PreferenceAccess::GetFloat(const std::string &sName, float fFallback)
 {
 	std::string s;
 	float f;
-	return Find(sName, s) && PreferenceText::Read(s, f) ? f : fFallback;
+	return Find(sName, s) && PreferenceTraits<float>::Read(s, f) ? f : fFallback;
 }
 
 bool PreferenceAccess::GetBool(const std::string &sName, bool bFallback)
 {
 	std::string s;
 	bool b;
-	return Find(sName, s) && PreferenceText::Read(s, b) ? b : bFallback;
+	return Find(sName, s) && PreferenceTraits<bool>::Read(s, b) ? b : bFallback;
 }
 
 void PreferenceAccess::Set(const std::string &sName, const std::string &sValue)
@@ -50,16 +49,15 @@ void PreferenceAccess::Set(const std::string &sName, const std::string &sValue)
 	if (pPref == nullptr)
 		return;
 	pPref->FromString(sValue);
-	if (MESSAGEMAN != nullptr)
-		MESSAGEMAN->Broadcast(sName + "Changed");
+	BroadcastPreferenceChanged(pPref->GetName());
 }
 
 void PreferenceAccess::Set(const std::string &sName, int iValue)
 {
-	Set(sName, PreferenceText::Write(iValue));
+	Set(sName, PreferenceTraits<int>::Write(iValue));
 }
 
 void PreferenceAccess::Set(const std::string &sName, bool bValue)
 {
-	Set(sName, PreferenceText::Write(bValue));
+	Set(sName, PreferenceTraits<bool>::Write(bValue));
 }

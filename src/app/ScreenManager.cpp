@@ -27,16 +27,7 @@
 #include "RageTextureManager.h"
 #include "RageTimer.h"
 #include "RageUtil.h"
-namespace ScreenDimensions
-{
-	float GetScreenWidth();
-	float GetScreenHeight();
-	float GetRawScreenHeight();
-	bool IsPortraitDisplay();
-	bool PortraitLetterboxMenus();
-	bool AreMenusLetterboxed();
-	void SetMenusLetterboxed(bool letterboxed);
-}
+#include "ScreenDimensions.h"
 #include "SongManager.h"
 #include "ThemeManager.h"
 #include "TouchControls.h"

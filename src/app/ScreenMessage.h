@@ -14,6 +14,10 @@ std::string ScreenMessageToName(const ScreenMessage &sm);
 // Whether the name has been registered.
 bool IsScreenMessageRegistered(const std::string &sName);
 
+// Declares a screen message registered by the static initialiser of every
+// source file that uses it.
+#define AutoScreenMessage(x) static const ScreenMessage x = ScreenMessageFromName(#x)
+
 // The empty text, never registered: "no message at all".
 extern const ScreenMessage EmptyScreenMessage;
 // The same empty message under its older name.

@@ -1,16 +1,13 @@
 #pragma once
-// The displays attached to the machine and the modes they offer, as the
-// window layer reports them.
+// What a display offers: its video modes and the current one. The renderer
+// hands a whole set to Lua as a "DisplaySpecs" userdata holding its own copy.
 
 #include <cstdint>
 #include <set>
 #include <string>
 
-#include "RectI.h"
-
 struct lua_State;
 
-// One mode of a display; ordered by width, height, then refresh rate.
 struct DisplayMode
 {
 	uint32_t width = 0;
@@ -18,41 +15,38 @@ struct DisplayMode
 	double refreshRate = 0;
 
 	bool operator<(const DisplayMode &other) const;
-	bool operator==(const DisplayMode &other) const = default;
-
-	void PushSelf(lua_State *L);
 };
 
 class DisplaySpec
 {
 public:
-	DisplaySpec(const std::string &sId, const std::string &sName, const std::set<DisplayMode> &modes,
-	            const DisplayMode &current, const RectI &bounds, bool bIsVirtual = false);
-	// A spec without a valid current mode.
-	DisplaySpec(const std::string &sId, const std::string &sName, const std::set<DisplayMode> &modes,
-	            const RectI &bounds = RectI(), bool bIsVirtual = false);
+	DisplaySpec(const std::string &id, const std::string &name, const std::set<DisplayMode> &modes,
+		const DisplayMode &currentMode, bool isVirtual = false);
+	// Without a known current mode.
+	DisplaySpec(const std::string &id, const std::string &name, const std::set<DisplayMode> &modes,
+		bool isVirtual = false);
 
 	const std::string &id() const { return m_sId; }
 	const std::string &name() const { return m_sName; }
-	const std::set<DisplayMode> &supportedModes() const { return m_Modes; }
-	// Null when the current mode is not valid.
-	const DisplayMode *currentMode() const { return m_bCurrentModeValid ? &m_CurrentMode : nullptr; }
-	const RectI &currentBounds() const { return m_Bounds; }
+	const std::set<DisplayMode> &supportedModes() const { return m_sModes; }
+	// Null when no current mode is known.
+	const DisplayMode *currentMode() const { return m_bCurModeActive ? &m_CurMode : nullptr; }
 	bool isVirtual() const { return m_bIsVirtual; }
 
-	// Ordered by id; one spec per id.
 	bool operator<(const DisplaySpec &other) const { return m_sId < other.m_sId; }
-
-	void PushSelf(lua_State *L);
 
 private:
 	std::string m_sId;
 	std::string m_sName;
-	std::set<DisplayMode> m_Modes;
-	bool m_bCurrentModeValid = false;
-	DisplayMode m_CurrentMode;
-	RectI m_Bounds;
+	std::set<DisplayMode> m_sModes;
+	bool m_bCurModeActive = false;
+	DisplayMode m_CurMode;
 	bool m_bIsVirtual = false;
 };
 
 using DisplaySpecs = std::set<DisplaySpec>;
+
+// Pushes a "DisplaySpecs" userdata holding a copy of the set. The
+// "DisplaySpec" objects it hands out keep the copy alive; "DisplayMode"
+// objects point into their specification and live as long as it does.
+void PushDisplaySpecs(lua_State *L, const DisplaySpecs &specs);

@@ -20,3 +20,18 @@ void RageDisplay::CameraPopMatrix()
 }
 
 void RageDisplay::LoadMenuPerspective(float, float, float, float, float) {}
+
+std::string RageDisplay::Init(const VideoModeParams &params, bool)
+{
+	bool bReload;
+	return ChangeVideoMode(params, bReload);
+}
+
+std::string RageDisplay::ChangeVideoMode(const VideoModeParams &params, bool &bNeedReloadTextures)
+{
+	m_ActualParams = ActualVideoModeParams(params);
+	m_ActualParams.windowWidth = params.width;
+	m_ActualParams.windowHeight = params.height;
+	bNeedReloadTextures = false;
+	return std::string();
+}

@@ -50,23 +50,23 @@ public:
 	virtual ~RageDisplay() = default;
 
 	// An empty text on success, else the reason.
-	virtual std::string Init(const VideoModeParams &params, bool bAllowUnacceleratedRenderer) = 0;
+	virtual std::string Init(const VideoModeParams &params, bool bAllowUnacceleratedRenderer);
 	// The short name of the graphics interface.
-	virtual std::string DescribeApi() const = 0;
-	virtual const ActualVideoModeParams &GetActualVideoModeParams() const = 0;
+	virtual std::string DescribeApi() const { return std::string(); }
+	virtual const ActualVideoModeParams &GetActualVideoModeParams() const { return m_ActualParams; }
 	// An empty text on success; bNeedReloadTextures tells whether textures must be reloaded.
-	virtual std::string ChangeVideoMode(const VideoModeParams &params, bool &bNeedReloadTextures) = 0;
+	virtual std::string ChangeVideoMode(const VideoModeParams &params, bool &bNeedReloadTextures);
 	void ChangeCentering(int iTranslateX, int iTranslateY, int iAddWidth, int iAddHeight);
 	// False when no frame can be drawn.
-	virtual bool BeginFrame() = 0;
-	virtual void EndFrame() = 0;
+	virtual bool BeginFrame() { return false; }
+	virtual void EndFrame() {}
 	void ResetStats();
 	int GetFPS() const { return m_iFPS; }
 	void CameraPushMatrix();
 	void CameraPopMatrix();
 	void LoadMenuPerspective(float fFOVDegrees, float fWidth, float fHeight, float fVanishPointX, float fVanishPointY);
 	// Format 0 and 1 lossless, 2 and 3 lossy; false when nothing was written.
-	virtual bool SaveScreenshot(const std::string &sPath, int iFormat) = 0;
+	virtual bool SaveScreenshot(const std::string &sPath, int iFormat) { return false; }
 
 	// Rendering from a second thread, in this order.
 	virtual void BeginConcurrentRenderingMainThread() {}
@@ -74,15 +74,18 @@ public:
 	virtual void BeginConcurrentRendering() {}
 	virtual void EndConcurrentRendering() {}
 
-protected:
-	int m_iFPS = 0;
-	int m_iCameraDepth = 0;
 
 	// The aspect (width / height) the picture is kept to; 0 for none.
 	void SetCenteringAspect(float aspect) { m_fCenteringAspect = aspect; }
 	float GetCenteringAspect() const { return m_fCenteringAspect; }
 	// The rectangle of the window, in pixels, that the picture fills.
 	virtual RectI GetCenteringRect() const = 0;
+
+protected:
+	// The base keeps the wanted mode as the actual one.
+	ActualVideoModeParams m_ActualParams;
+	int m_iFPS = 0;
+	int m_iCameraDepth = 0;
 
 private:
 	float m_fCenteringAspect = 0;

@@ -9,29 +9,12 @@
 RageDisplay_Null::RageDisplay_Null()
 {
 	ManagerCallLog::Record("new RageDisplay_Null");
-	m_Params.windowed = true;
-	m_Params.sRenderer = "Null";
+	m_ActualParams.sRenderer = "Null";
 }
 
 RageDisplay_Null::~RageDisplay_Null()
 {
 	ManagerCallLog::Record("delete RageDisplay_Null");
-}
-
-std::string RageDisplay_Null::Init(const VideoModeParams &params, bool)
-{
-	bool bReload;
-	return ChangeVideoMode(params, bReload);
-}
-
-std::string RageDisplay_Null::ChangeVideoMode(const VideoModeParams &params, bool &bNeedReloadTextures)
-{
-	m_Params = ActualVideoModeParams(params);
-	m_Params.windowWidth = params.width;
-	m_Params.windowHeight = params.height;
-	m_Params.sRenderer = "Null";
-	bNeedReloadTextures = false;
-	return std::string();
 }
 
 bool RageDisplay_Null::BeginFrame()
@@ -55,8 +38,8 @@ bool RageDisplay_Null::SaveScreenshot(const std::string &sPath, int)
 
 RectI RageDisplay_Null::GetCenteringRect() const
 {
-	const int w = std::max(m_Params.windowWidth, 1);
-	const int h = std::max(m_Params.windowHeight, 1);
+	const int w = std::max(m_ActualParams.windowWidth, 1);
+	const int h = std::max(m_ActualParams.windowHeight, 1);
 	const float a = GetCenteringAspect();
 	if (a <= 0)
 		return {0, 0, w, h};

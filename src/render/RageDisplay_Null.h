@@ -9,10 +9,7 @@ class RageDisplay_Null : public RageDisplay
 public:
 	RageDisplay_Null();
 	~RageDisplay_Null() override;
-	std::string Init(const VideoModeParams &params, bool bAllowUnacceleratedRenderer) override;
 	std::string DescribeApi() const override { return "Null"; }
-	const ActualVideoModeParams &GetActualVideoModeParams() const override { return m_Params; }
-	std::string ChangeVideoMode(const VideoModeParams &params, bool &bNeedReloadTextures) override;
 	bool BeginFrame() override;
 	void EndFrame() override;
 	bool SaveScreenshot(const std::string &sPath, int iFormat) override;
@@ -21,6 +18,5 @@ public:
 	int GetFramesDrawn() const { return m_iFramesDrawn; }
 
 private:
-	ActualVideoModeParams m_Params;
 	int m_iFramesDrawn = 0;
 };

@@ -1,6 +1,8 @@
 #include "LocalizedString.h"
 
+#include "RageLog.h"
 #include "SubscriptionManager.h"
+#include "ThemeManager.h"
 
 namespace
 {
@@ -69,4 +71,35 @@ void LocalizedString::SetLocalizerFactory(MakeLocalizer factory)
 		return;
 	for (LocalizedString *localized : *g_Subscribers.m_pSubscribers)
 		localized->CreateImpl();
+}
+
+ILocalizedStringImpl *LocalizedStringImplThemeMetric::Create()
+{
+	return new LocalizedStringImplThemeMetric;
+}
+
+void LocalizedStringImplThemeMetric::Load(const std::string &group, const std::string &name)
+{
+	m_sGroup = group;
+	m_sName = name;
+	Reread();
+}
+
+void LocalizedStringImplThemeMetric::Reread()
+{
+	if (m_sName.empty() || THEME == nullptr || THEME->GetCurThemeName().empty())
+		return;
+	m_currentValue = THEME->GetString(m_sGroup, m_sName);
+	m_Value.MakeNil();
+}
+
+const std::string &LocalizedStringImplThemeMetric::GetText() const
+{
+	if (m_Value.IsSet())
+		return m_currentValue;
+	const std::string language =
+		THEME != nullptr && !THEME->GetCurThemeName().empty() ? THEME->GetCurLanguage() : std::string("current");
+	if (LOG != nullptr)
+		LOG->LogWarning("Missing translation for %s in the %s language.", m_sName.c_str(), language.c_str());
+	return m_sName;
 }

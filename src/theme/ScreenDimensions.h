@@ -5,6 +5,8 @@
 
 #include "Preference.h"
 
+struct lua_State;
+
 namespace ScreenDimensions
 {
 	float GetThemeAspectRatio();
@@ -17,6 +19,9 @@ namespace ScreenDimensions
 	bool PortraitLetterboxMenus();
 	bool AreMenusLetterboxed();
 	void SetMenusLetterboxed(bool letterboxed);
+	// The theme's fixed logical size; set when both are above 0. The reload
+	// below takes it from the theme manager.
+	void SetFixedThemeSize(int width, int height);
 	// Window pixels to logical units and back, through the renderer's picture rectangle.
 	void WindowToScreen(float &x, float &y);
 	void ScreenToWindow(float &x, float &y);
@@ -31,7 +36,7 @@ namespace ScreenDimensions
 class ScreenSizePreference : public IPreference
 {
 public:
-	ScreenSizePreference(const std::string &name, bool isWidth);
+	ScreenSizePreference(const std::string &name, PreferenceType type, bool isWidth);
 
 	void LoadDefault() override {}
 	bool SetDefaultFromString(const std::string &) override { return false; }
@@ -40,5 +45,6 @@ public:
 	void PushValue(lua_State *L) const override;
 
 private:
+	float GetSize() const;
 	bool m_bIsWidth;
 };

@@ -10,8 +10,8 @@
 
 #include "AutoPtrCopyOnWrite.h"
 #include "EnumHelper.h"
+#include "IniFile.h"
 
-class IniFile;
 class IThemeMetric;
 class LuaReference;
 struct RageColor;
@@ -35,11 +35,29 @@ ThemeElementCategory StringToThemeElementCategory(const std::string &text);
 LuaDeclareType(ThemeElementCategory);
 
 // Vowels doubled and accented, "n" and "c" accented, a blank before "?" and "!".
-std::string PseudoLocalize(std::string text);
+std::string PseudoLocalizeText(std::string text);
+inline std::string PseudoLocalize(const std::string &text) { return PseudoLocalizeText(text); }
 
 // The merged tables of the loaded theme chain; one object, reached through
 // g_pLoadedThemeData, created at the first load and freed with the manager.
-struct LoadedThemeData;
+// The fallback layer is "_fallback" kept apart when the chain ends before it.
+struct LoadedThemeData
+{
+	IniFile iniMetrics;
+	IniFile iniStrings;
+	IniFile iniFallbackMetrics;
+	IniFile iniFallbackStrings;
+	bool bFallbackLoaded = false;
+
+	void ClearAll()
+	{
+		iniMetrics.Clear();
+		iniStrings.Clear();
+		iniFallbackMetrics.Clear();
+		iniFallbackStrings.Clear();
+		bFallbackLoaded = false;
+	}
+};
 extern LoadedThemeData *g_pLoadedThemeData;
 
 class ThemeManager
@@ -79,21 +97,31 @@ public:
 	static bool IsThemeSelectable(const std::string &name);
 	static std::string GetThemeDirectory(const std::string &name);
 	static std::string GetMetricsIniPath(const std::string &name);
-	static bool LacksMetricsFile(const std::string &name);
+	static bool HasNoMetricsFile(const std::string &name);
+	static bool LacksMetricsFile(const std::string &name) { return HasNoMetricsFile(name); }
 	static std::string GetThemeDisplayName(const std::string &name);
 	static std::string GetThemeAuthor(const std::string &name);
-	static std::string GetElementFileStem(const std::string &group, const std::string &element);
+	static std::string MakeElementName(const std::string &group, const std::string &element);
+	static std::string GetElementFileStem(const std::string &group, const std::string &element)
+	{
+		return MakeElementName(group, element);
+	}
 	static std::string GetSystemLanguage();
 
 	const std::string &GetCurThemeName() const { return m_sCurThemeName; }
 	const std::string &GetCurLanguage() const { return m_sCurLanguage; }
 	std::string GetCurThemeDirectory() const { return GetThemeDirectory(m_sCurThemeName); }
 	bool GetPseudoLocalize() const { return m_bPseudoLocalize; }
+	// Plain setters for code that sets the state without loading a theme.
+	void SetCurThemeName(const std::string &name) { m_sCurThemeName = name; }
+	void SetCurLanguage(const std::string &language) { m_sCurLanguage = language; }
+	void SetPseudoLocalize(bool on) { m_bPseudoLocalize = on; }
 	// The fixed logical size from the chain's "Static.ini"; 0 when none.
 	int GetThemeWidth() const { return m_iThemeWidth; }
 	int GetThemeHeight() const { return m_iThemeHeight; }
 	// True when "_fallback" is loaded as a separate layer behind the chain.
-	bool HasFallbackLayer() const;
+	bool UsesFallbackSupplement() const;
+	bool HasFallbackLayer() const { return UsesFallbackSupplement(); }
 
 	// ---- Loading and switching ----
 	void LoadThemeChain(const std::string &themeName, const std::string &language);
@@ -129,7 +157,11 @@ public:
 		const std::string &name, std::string &value, std::vector<std::string> *visited);
 
 	// The evaluated "Fallback" of a group in one table; "" when there is none.
-	std::string GetMetricsGroupFallback(const IniFile &table, const std::string &group);
+	std::string GetNextFallbackGroup(const IniFile &table, const std::string &group);
+	std::string GetMetricsGroupFallback(const IniFile &table, const std::string &group)
+	{
+		return GetNextFallbackGroup(table, group);
+	}
 	// The same over the main metrics, or the layer's when the main metrics lack the group.
 	std::string GetMetricsGroupFallback(const std::string &group);
 	void CollectMetricNamesWithPrefix(const IniFile &table, const std::string &group, const std::string &prefix,
@@ -189,6 +221,10 @@ public:
 
 	void PushSelf(lua_State *L);
 
+	// The screen manager lives above this layer: it hands in what a theme
+	// change must tell it. Null while there is no screen manager.
+	static void SetThemeChangedCallback(void (*callback)()) { s_pThemeChangedCallback = callback; }
+
 private:
 	bool SearchOneTheme(PathInfo &out, const std::string &themeName, ThemeElementCategory category,
 		const std::string &group, const std::string &element, int depth);
@@ -197,7 +233,7 @@ private:
 	bool GetPathInfoInChainAt(PathInfo &out, ThemeElementCategory category, const std::string &group,
 		const std::string &element, int depth);
 	bool FollowRedirect(PathInfo &out, const std::string &redirectPath, const std::string &themeName,
-		ThemeElementCategory category, int depth);
+		ThemeElementCategory category, const std::string &group, const std::string &element, int depth);
 	bool SubstituteMissing(PathInfo &out, ThemeElementCategory category, int depth);
 	void ChooseUsableTheme(std::string &themeName);
 	void LoadChainLoop(const std::string &themeName, const std::string &language, std::string &lastName);
@@ -208,6 +244,10 @@ private:
 	bool m_bPseudoLocalize = false;
 	int m_iThemeWidth = 0;
 	int m_iThemeHeight = 0;
+	// Set when nested redirects pass their limit, so the search unwinds quietly.
+	bool m_bRedirectCycle = false;
+
+	static void (*s_pThemeChangedCallback)();
 };
 
 // Null until the main routine creates the theme manager.

@@ -1,0 +1,2 @@
+-- Shown in place of a missing background or animation: nothing.
+return nil

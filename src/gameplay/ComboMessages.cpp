@@ -1,0 +1,2 @@
+// Registers the combo screen messages at start-up, before any screen runs.
+#include "ComboMessages.h"

@@ -1,0 +1,6 @@
+#include "LyricsLoader.h"
+
+bool LyricsLoader::CompareStartTimes(const LyricSegment &a, const LyricSegment &b)
+{
+	return a.m_fStartTime < b.m_fStartTime;
+}

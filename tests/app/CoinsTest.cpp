@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "GameState.h"
+#include "GlobalInput.h"
+#include "LuaManager.h"
+#include "ManagerCallLog.h"
+#include "MessageManager.h"
+#include "PreferenceAccess.h"
+#include "PrefsManager.h"
+#include "RageFileManager.h"
+#include "RecentLogLines.h"
+#include "ScreenManager.h"
+#include "TestSupport.h"
+
+namespace
+{
+	// Coins with "CoinsPerCredit" 2 and "MaxNumCredits" 3.
+	class Coins : public ::testing::Test
+	{
+	protected:
+		void SetUp() override
+		{
+			TestSupport::EnsureLog();
+			new LuaManager;
+			new MessageManager;
+			FILEMAN = new RageFileManager("");
+			FILEMAN->Mount("dir", m_Dir.Path(), "/");
+			PREFSMAN = new PrefsManager;
+			GAMESTATE = new GameState;
+			SCREENMAN = new ScreenManager;
+			PreferenceAccess::Set("CoinsPerCredit", 2);
+			PreferenceAccess::Set("MaxNumCredits", 3);
+			ManagerCallLog::Enable(true);
+			ManagerCallLog::Clear();
+		}
+
+		void TearDown() override
+		{
+			ManagerCallLog::Enable(false);
+			delete SCREENMAN;
+			SCREENMAN = nullptr;
+			delete GAMESTATE;
+			GAMESTATE = nullptr;
+			delete PREFSMAN;
+			PREFSMAN = nullptr;
+			delete FILEMAN;
+			FILEMAN = nullptr;
+			delete MESSAGEMAN;
+			delete LUA;
+			LUA = nullptr;
+		}
+
+		TestSupport::TempDir m_Dir;
+	};
+}
+
+TEST_F(Coins, InsertCoinCapsAtTheMaximumCredits)
+{
+	struct Case
+	{
+		int iBefore, iInsert, iAfter;
+	};
+	const Case cases[] = {
+		{5, 1, 6},
+		{6, 1, 6},
+		{2, -5, 2}, // a negative total is refused
+		{4, -1, 3},
+		{0, 9, 6},
+	};
+	for (const Case &c : cases)
+	{
+		GAMESTATE->SetCoins(c.iBefore);
+		TestSupport::RecentLogLines log;
+		InsertCoin(c.iInsert, false);
+		EXPECT_EQ(GAMESTATE->GetCoins(), c.iAfter) << c.iBefore << " + " << c.iInsert;
+		EXPECT_EQ(log.Count("coins inserted, 2 needed to play"), 1);
+	}
+}
+
+TEST_F(Coins, CoinsPerCreditBelowOneCountsAsOne)
+{
+	PreferenceAccess::Set("CoinsPerCredit", 0);
+	GAMESTATE->SetCoins(0);
+	TestSupport::RecentLogLines log;
+	InsertCoin(1, false);
+	EXPECT_EQ(GAMESTATE->GetCoins(), 1);
+	EXPECT_EQ(log.Count("1 coins inserted, 1 needed to play"), 1);
+	InsertCredit();
+	EXPECT_EQ(GAMESTATE->GetCoins(), 2);
+	ClearCoins();
+	EXPECT_EQ(GAMESTATE->GetCoins(), 0);
+}

@@ -1,0 +1,113 @@
+// The game binary run as a new process in a temporary program folder:
+// headless (null renderer, null sound, no dialogs), reading its exit status,
+// its log and the files it writes.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ChildProcess.h"
+#include "TestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+	class ProgramRun : public ::testing::Test
+	{
+	protected:
+		void SetUp() override
+		{
+			const fs::path source = KORR_SOURCE_DIR;
+			const fs::path folder = m_Dir.Path();
+			fs::copy_file(source / "korrindale", folder / "korrindale");
+			fs::permissions(folder / "korrindale", fs::perms::owner_all);
+			for (const char *szName : {"Data", "Themes", "NoteSkins"})
+				fs::copy(source / szName, folder / szName, fs::copy_options::recursive);
+			TestSupport::WriteOsFile(m_Dir / "Portable.ini", "");
+			WritePreferences("QuitAfterIdleSeconds=1\n");
+		}
+
+		void WritePreferences(const std::string &sExtra)
+		{
+			TestSupport::WriteOsFile(m_Dir / "Save/Preferences.ini",
+				"[Options]\nVideoRenderers=null\nLastSeenVideoDriver=OpenGL\nSoundDrivers=Null\n"
+				"ShowLoadingWindow=0\n" + sExtra);
+		}
+
+		// Runs the game with the arguments; the exit status, or -1 when it did not exit.
+		int Run(const std::vector<std::string> &args)
+		{
+			std::vector<std::string> argv = {m_Dir / "korrindale"};
+			argv.insert(argv.end(), args.begin(), args.end());
+			m_Child.SetEnv("QV_NO_DIALOGS", "1");
+			m_Child.Start(argv);
+			const int status = m_Child.Wait();
+			return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+		}
+
+		std::string Log() const { return TestSupport::ReadOsFile(m_Dir / "Logs/log.txt"); }
+
+		TestSupport::TempDir m_Dir;
+		TestSupport::ChildProcess m_Child;
+	};
+}
+
+TEST_F(ProgramRun, HeadlessStartShowsTheFirstScreenAndQuitsWhenIdle)
+{
+	ASSERT_EQ(Run({}), 0) << m_Child.Stderr();
+	const std::string sLog = Log();
+	EXPECT_NE(sLog.find("PushScreen: \"ScreenTitleMenu\""), std::string::npos) << sLog;
+	EXPECT_NE(sLog.find("Video renderers: 'null'"), std::string::npos);
+	EXPECT_NE(sLog.find("ScreenManager::~ScreenManager()"), std::string::npos);
+	// The preferences were written back, the video mode among them.
+	const std::string sPrefs = TestSupport::ReadOsFile(m_Dir / "Save/Preferences.ini");
+	EXPECT_NE(sPrefs.find("QuitAfterIdleSeconds=1"), std::string::npos) << sPrefs;
+	EXPECT_NE(sPrefs.find("DisplayColorDepth=32"), std::string::npos) << sPrefs;
+}
+
+TEST_F(ProgramRun, VersionWritesTheBannerAndExitsAtOnce)
+{
+	ASSERT_EQ(Run({"--version"}), 0);
+	const std::string sLog = Log();
+	EXPECT_NE(sLog.find("Korrindale" KORR_VERSION), std::string::npos) << sLog;
+	EXPECT_NE(sLog.find("Command line args (count=1): [[--version]]"), std::string::npos);
+	EXPECT_EQ(sLog.find("PushScreen"), std::string::npos);
+}
+
+TEST_F(ProgramRun, BadMetricArgumentIsFatal)
+{
+	EXPECT_EQ(Run({"--metric=Bad"}), 1);
+	EXPECT_NE(Log().find("Invalid argument \"--metric=Bad\"."), std::string::npos);
+}
+
+TEST_F(ProgramRun, UnknownRendererIsFatalWithItsName)
+{
+	WritePreferences("VideoRenderers=bogus\n");
+	EXPECT_EQ(Run({}), 1);
+	EXPECT_NE(Log().find("Unknown video renderer value: bogus"), std::string::npos);
+}
+
+TEST_F(ProgramRun, ExportLuaInformationDescribesTheInterfaceBeforeAnyDisplay)
+{
+	ASSERT_EQ(Run({"--exportluainformation"}), 0);
+	const std::string sXml = TestSupport::ReadOsFile(m_Dir / "Save/Lua.xml");
+	for (const char *szEntry : {"<Class name='ScreenManager'>", "<Class base='Screen' name='ScreenWithMenuElements'>",
+		     "<Singleton class='ThemeManager' name='THEME'/>", "<Constant name='SCREEN_WIDTH' value='854'/>",
+		     "<Constant name='SCREEN_HEIGHT' value='481'/>", "<Constant name='SCREEN_CENTER_Y' value='240.500000'/>",
+		     "<EnumValue name='&apos;ScreenType_Gameplay&apos;' value='2'/>"})
+		EXPECT_NE(sXml.find(szEntry), std::string::npos) << szEntry;
+	EXPECT_EQ(Log().find("Video renderers:"), std::string::npos);
+}
+
+TEST_F(ProgramRun, SongsOnlyExportOfNothingFails)
+{
+	EXPECT_EQ(Run({"--songcache-export=/tmp/none.db", "--songcache-folder=Songs/X"}), 1);
+	EXPECT_NE(m_Child.Stderr().find("Song cache: 0 songs of Songs/X in /tmp/none.db"), std::string::npos)
+		<< m_Child.Stderr();
+	EXPECT_EQ(Log().find("Video renderers:"), std::string::npos);
+}
