@@ -64,6 +64,8 @@ public:
 	virtual void Draw();
 	// True until the actor's first update has run.
 	bool IsFirstUpdate() const { return m_bFirstUpdate; }
+	// Makes the next update count as the first again.
+	void SetFirstUpdate(bool b) { m_bFirstUpdate = b; }
 	bool GetVisible() const { return m_bVisible; }
 	void SetVisible(bool b) { m_bVisible = b; }
 	// Places the actor over the rectangle (left, top, right, bottom).

@@ -1,30 +1,39 @@
 #include "ScreenMessage.h"
 
-#include <set>
+#include <map>
 
 namespace
 {
 	// Made on first use: other files register their messages from their own
-	// static initialisers, in no defined order.
-	std::set<std::string> &RegisteredNames()
+	// static initialisers, in no defined order. Never emptied.
+	std::map<std::string, ScreenMessage> &Registry()
 	{
-		static std::set<std::string> names;
-		return names;
+		static auto *pRegistry = new std::map<std::string, ScreenMessage>;
+		return *pRegistry;
 	}
 }
 
 ScreenMessage ScreenMessageFromName(const std::string &sName)
 {
-	RegisteredNames().insert(sName);
-	return sName;
+	return Registry().emplace(sName, sName).first->second;
+}
+
+std::string ScreenMessageToName(const ScreenMessage &sm)
+{
+	for (const auto &[sName, message] : Registry())
+		if (message == sm)
+			return sName;
+	return std::string();
 }
 
 bool IsScreenMessageRegistered(const std::string &sName)
 {
-	return RegisteredNames().count(sName) != 0;
+	return Registry().count(sName) != 0;
 }
 
+const ScreenMessage EmptyScreenMessage;
 const ScreenMessage SM_Invalid;
+
 const ScreenMessage SM_None = ScreenMessageFromName("SM_None");
 const ScreenMessage SM_MenuTimer = ScreenMessageFromName("SM_MenuTimer");
 const ScreenMessage SM_DoneFadingIn = ScreenMessageFromName("SM_DoneFadingIn");

@@ -1,13 +1,16 @@
 #pragma once
-// Screen messages: named notes posted to screens, registered by name.
+// Screen messages: named events posted to screens, registered by name.
+// A message is its name; two messages are equal when their texts are.
 
 #include <string>
 
-// A screen message is its registered name; the empty message means none.
 using ScreenMessage = std::string;
 
-// The message, registering the name when it is new.
+// The message of that name, registering the name when it is new. Never fails.
 ScreenMessage ScreenMessageFromName(const std::string &sName);
+// The name of the first registered entry (in name order) equal to the
+// message; "" when none is. For log and checkpoint lines.
+std::string ScreenMessageToName(const ScreenMessage &sm);
 // Whether the name has been registered.
 bool IsScreenMessageRegistered(const std::string &sName);
 
@@ -15,8 +18,11 @@ bool IsScreenMessageRegistered(const std::string &sName);
 // source file that uses it.
 #define AutoScreenMessage(x) static const ScreenMessage x = ScreenMessageFromName(#x)
 
-// The unregistered empty message: "no message" (no pop pending).
+// The empty text, never registered: "no message at all".
+extern const ScreenMessage EmptyScreenMessage;
+// The same empty message under its older name.
 extern const ScreenMessage SM_Invalid;
+
 extern const ScreenMessage SM_None;
 extern const ScreenMessage SM_MenuTimer;
 extern const ScreenMessage SM_DoneFadingIn;

@@ -72,3 +72,11 @@ public:
 };
 
 LUA_REGISTER_CLASS(GameState)
+
+PlayerNumber GameState::GetNextHumanPlayer(PlayerNumber pn) const
+{
+	for (int p = pn == PlayerNumber_Invalid ? 0 : pn + 1; p < NUM_PlayerNumber; ++p)
+		if (m_bSideIsJoined[p])
+			return static_cast<PlayerNumber>(p);
+	return PlayerNumber_Invalid;
+}

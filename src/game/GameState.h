@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "PlayerNumber.h"
+
 struct Game;
 struct lua_State;
 
@@ -16,6 +18,10 @@ public:
 	GameState &operator=(const GameState &) = delete;
 
 	void Reset();
+	// The next joined player after pn (PlayerNumber_Invalid: from the first);
+	// PlayerNumber_Invalid when none.
+	PlayerNumber GetNextHumanPlayer(PlayerNumber pn) const;
+	bool m_bSideIsJoined[NUM_PlayerNumber] = {false, false};
 	void SetGame(const Game *pGame);
 	// Fatal when no game is set.
 	const Game *GetCurrentGame() const;

@@ -14,6 +14,22 @@ public:
 	GameSoundManager &operator=(const GameSoundManager &) = delete;
 	void Update(float fDeltaTime);
 	void Flush();
+
+	// One music request; an empty file stops the music.
+	struct PlayMusicParams
+	{
+		std::string sFile;
+		bool bForceLoop = false;
+		float fStartSecond = 0;
+		float fLengthSeconds = -1;
+		float fFadeInLengthSeconds = 0;
+		float fFadeOutLengthSeconds = 0;
+		bool bAlignBeat = true;
+		bool bApplyMusicRate = false;
+	};
+	void PlayMusic(const PlayMusicParams &params, const PlayMusicParams &fallback);
+	void PlayMusic(const std::string &sFile);
+	void QueueAnnouncerCue(const std::string &sCue);
 };
 
 // Null until the main routine creates it.

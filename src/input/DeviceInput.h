@@ -8,16 +8,31 @@ enum InputDevice
 	DEVICE_KEYBOARD = 0,
 	DEVICE_JOY1,
 	NUM_JOYSTICKS = 32,
+	DEVICE_MOUSE = 36,
 	DEVICE_NONE = 40
 };
 
 // A button, key or axis half of a device; -1 for none.
 using DeviceButton = int;
+// Keys below 128 are their ASCII codes.
+constexpr DeviceButton KEY_BACK = 128;
+constexpr DeviceButton KEY_ENTER = 130;
+constexpr DeviceButton KEY_LEFT = 136;
+constexpr DeviceButton KEY_RIGHT = 137;
+constexpr DeviceButton KEY_LCTRL = 149;
+constexpr DeviceButton KEY_RCTRL = 150;
+constexpr DeviceButton MOUSE_LEFT = 700;
+constexpr DeviceButton MOUSE_RIGHT = 701;
+constexpr DeviceButton MOUSE_MIDDLE = 702;
+constexpr DeviceButton MOUSE_WHEELUP = 707;
+constexpr DeviceButton MOUSE_WHEELDOWN = 708;
 
 struct DeviceInput
 {
 	InputDevice device = DEVICE_NONE;
 	DeviceButton button = -1;
 	float level = 0;
+	int z = 0;
+	bool down = false;
 	RageTimer ts;
 };

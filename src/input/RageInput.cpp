@@ -29,3 +29,10 @@ void RageInput::ReloadDrivers()
 {
 	ManagerCallLog::Record("RageInput::ReloadDrivers");
 }
+
+wchar_t RageInput::CharacterOfInput(const DeviceInput &di, bool)
+{
+	if (di.device != DEVICE_KEYBOARD || di.button < 32 || di.button > 126)
+		return 0;
+	return static_cast<wchar_t>(di.button);
+}

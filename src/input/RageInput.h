@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "DeviceInput.h"
+
 class RageInput
 {
 public:
@@ -15,6 +17,8 @@ public:
 	void NotifyWindowChanged();
 	bool DevicesChanged();
 	void ReloadDrivers();
+	// The character the input types (with the current modifiers when asked); 0 for none.
+	virtual wchar_t CharacterOfInput(const DeviceInput &di, bool bUseCurrentKeyModifiers);
 };
 
 // Null until the main routine creates it.

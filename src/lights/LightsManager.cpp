@@ -2,6 +2,12 @@
 
 #include "ManagerCallLog.h"
 
+static const char *LightsModeNames[] = {"Attract", "Joining", "MenuStartOnly", "MenuStartAndDirections",
+	"Demonstration", "Gameplay", "Stage", "AllCleared", "TestAutoCycle", "TestManualCycle"};
+XToString(LightsMode);
+StringToX(LightsMode);
+LuaXType(LightsMode);
+
 LightsManager *LIGHTSMAN = nullptr;
 
 LightsManager::LightsManager()
@@ -22,4 +28,9 @@ void LightsManager::TurnOffAll()
 void LightsManager::Update(float fDeltaTime)
 {
 	ManagerCallLog::Record("LightsManager::Update");
+}
+
+void LightsManager::SetLightsMode(LightsMode lm)
+{
+	ManagerCallLog::Record("LightsManager::SetLightsMode " + LightsModeToString(lm));
 }

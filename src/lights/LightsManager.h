@@ -5,6 +5,27 @@
 
 #include <string>
 
+#include "EnumHelper.h"
+
+enum LightsMode
+{
+	LIGHTSMODE_ATTRACT,
+	LIGHTSMODE_JOINING,
+	LIGHTSMODE_MENU_START_ONLY,
+	LIGHTSMODE_MENU_START_AND_DIRECTIONS,
+	LIGHTSMODE_DEMONSTRATION,
+	LIGHTSMODE_GAMEPLAY,
+	LIGHTSMODE_STAGE,
+	LIGHTSMODE_ALL_CLEARED,
+	LIGHTSMODE_TEST_AUTO_CYCLE,
+	LIGHTSMODE_TEST_MANUAL_CYCLE,
+	NUM_LightsMode,
+	LightsMode_Invalid
+};
+const std::string &LightsModeToString(LightsMode lm);
+LightsMode StringToLightsMode(const std::string &s);
+LuaDeclareType(LightsMode);
+
 class LightsManager
 {
 public:
@@ -13,6 +34,7 @@ public:
 	LightsManager(const LightsManager &) = delete;
 	LightsManager &operator=(const LightsManager &) = delete;
 	void TurnOffAll();
+	void SetLightsMode(LightsMode lm);
 	void Update(float fDeltaTime);
 
 	// Coin-counter pulses still to show.
