@@ -70,8 +70,15 @@ void Actor::HandleMessage(const Message &msg)
 
 void Actor::PushSelf(lua_State *L)
 {
+	PushSelfAsClass(L, "Actor");
+}
+
+void Actor::PushSelfAsClass(lua_State *L, const char *szClassName)
+{
+	// A table keeps the metatable of its first push, so the most derived class
+	// must be the first one attached.
 	m_pLuaInstance->PushValue(L);
-	LuaBinding::AttachClassMetatable(L, "Actor", this);
+	LuaBinding::AttachClassMetatable(L, szClassName, this);
 }
 
 void Actor::Update(float fDeltaTime)

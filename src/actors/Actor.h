@@ -75,6 +75,9 @@ public:
 	const RageColor &GetDiffuse() const { return m_Diffuse; }
 
 protected:
+	// Pushes this actor's own table with the metatable of the named class; each
+	// bound actor class's PushSelf calls it with its own name.
+	void PushSelfAsClass(lua_State *L, const char *szClassName);
 	// The time step after scaling; the base does nothing.
 	virtual void UpdateInternal(float fDeltaTime) {}
 	virtual void DrawPrimitives() {}

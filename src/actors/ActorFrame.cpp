@@ -32,8 +32,7 @@ void ActorFrame::HandleMessage(const Message &msg)
 
 void ActorFrame::PushSelf(lua_State *L)
 {
-	Actor::PushSelf(L);
-	LuaBinding::AttachClassMetatable(L, "ActorFrame", this);
+	PushSelfAsClass(L, "ActorFrame");
 }
 
 void ActorFrame::Update(float fDeltaTime)

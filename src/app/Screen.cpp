@@ -494,8 +494,7 @@ std::string Screen::GetRemoteMenuSnapshot()
 
 void Screen::PushSelf(lua_State *L)
 {
-	Actor::PushSelf(L);
-	LuaBinding::AttachClassMetatable(L, "Screen", this);
+	PushSelfAsClass(L, "Screen");
 }
 
 class LunaScreen : public Luna<Screen>

@@ -518,8 +518,7 @@ void ScreenTextEntry::LoadFromLuaTable(lua_State *L, int iIndex)
 
 void ScreenTextEntry::PushSelf(lua_State *L)
 {
-	Actor::PushSelf(L);
-	LuaBinding::AttachClassMetatable(L, "ScreenTextEntry", this);
+	PushSelfAsClass(L, "ScreenTextEntry");
 }
 
 class LunaScreenTextEntry : public Luna<ScreenTextEntry>

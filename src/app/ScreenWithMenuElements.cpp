@@ -322,8 +322,7 @@ std::string ScreenWithMenuElements::ResolveMusicFile(const std::string &sPath)
 
 void ScreenWithMenuElements::PushSelf(lua_State *L)
 {
-	Actor::PushSelf(L);
-	LuaBinding::AttachClassMetatable(L, "ScreenWithMenuElements", this);
+	PushSelfAsClass(L, "ScreenWithMenuElements");
 }
 
 bool ScreenWithMenuElementsSimple::MenuStart(const MappedInput &)
@@ -344,8 +343,7 @@ bool ScreenWithMenuElementsSimple::MenuBack(const MappedInput &)
 
 void ScreenWithMenuElementsSimple::PushSelf(lua_State *L)
 {
-	Actor::PushSelf(L);
-	LuaBinding::AttachClassMetatable(L, "ScreenWithMenuElementsSimple", this);
+	PushSelfAsClass(L, "ScreenWithMenuElementsSimple");
 }
 
 class LunaScreenWithMenuElements : public Luna<ScreenWithMenuElements>

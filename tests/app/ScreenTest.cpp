@@ -332,3 +332,29 @@ TEST(ScreenTextEntryValidate, NumbersByTheirRules)
 	ScreenTextEntry::ValidateInteger("abc", sError);
 	EXPECT_EQ(sError, "\"abc\" is an invalid integer value.");
 }
+
+TEST_F(ScreensFixture, ScriptsCallScreenMethodsOnThePushedScreen)
+{
+	auto pScreen = MakeScreen();
+	pScreen->SetNextScreenName("ScreenBefore");
+	lua_State *L = LUA->Get();
+	pScreen->PushSelf(L);
+	lua_setglobal(L, "screen");
+	std::string sError;
+	ASSERT_TRUE(LuaRunScript(L, "screen:SetNextScreenName('ScreenAfter')", "test", sError, 0, 0, false)) << sError;
+	LUA->Release(L);
+	EXPECT_EQ(pScreen->GetNextScreenName(), "ScreenAfter");
+}
+
+TEST_F(ScreensFixture, NegativeDelayFromScriptIsAnArgumentError)
+{
+	auto pScreen = MakeScreen();
+	lua_State *L = LUA->Get();
+	pScreen->PushSelf(L);
+	lua_setglobal(L, "screen");
+	std::string sError;
+	EXPECT_FALSE(LuaRunScript(L, "screen:PostScreenMessage('SM_A', -1)", "test", sError, 0, 0, false));
+	EXPECT_NE(sError.find("the delay must not be negative"), std::string::npos) << sError;
+	EXPECT_TRUE(LuaRunScript(L, "screen:PostScreenMessage('SM_A', 0)", "test", sError, 0, 0, false)) << sError;
+	LUA->Release(L);
+}
