@@ -1,0 +1,2 @@
+-- Menu screens have no "in" layer unless a theme gives one.
+return nil
