@@ -130,6 +130,10 @@ ForceTimer=true
 Fallback="ScreenMenu30"
 MenuTimerMode="AlwaysOn"
 
+[ScreenMenuCancelOut]
+Fallback="ScreenMenu"
+CancelTransitionsOut=true
+
 [ScreenMenuStealth]
 Fallback="ScreenMenu30"
 MenuTimerMode="AlwaysOnStealth"
@@ -554,4 +558,23 @@ TEST_F(ScreenManagerTest, TextEntryLoadWithANumberLogsNotATable)
 	EXPECT_EQ(log.Count("not a table"), 1);
 	EXPECT_EQ(dynamic_cast<ScreenTextEntry *>(SCREENMAN->GetTopScreen())->GetAnswer(), "")
 		<< "the entry starts over with empty settings";
+}
+
+TEST_F(ScreenManagerTest, CancelUsesTheOutTransitionOnlyWhenTheMetricSaysSo)
+{
+	for (const bool bOut : {false, true})
+	{
+		SCREENMAN->SetNewScreen(bOut ? "ScreenMenuCancelOut" : "ScreenMenu");
+		Update();
+		for (int i = 0; i < 100 && TopMenuScreen()->IsTransitioning(); ++i)
+			Update();
+		ScreenWithMenuElements *pScreen = TopMenuScreen();
+		ASSERT_FALSE(pScreen->IsTransitioning());
+		pScreen->Cancel(SM_GoToPrevScreen);
+		EXPECT_EQ(pScreen->GetOutTransition().IsTransitioning(), bOut) << bOut;
+		EXPECT_EQ(pScreen->GetCancelTransition().IsTransitioning(), !bOut) << bOut;
+		for (int i = 0; i < 100 && Top() != "ScreenC"; ++i)
+			Update();
+		EXPECT_EQ(Top(), "ScreenC") << "either way the screen goes to its previous screen; " << bOut;
+	}
 }
