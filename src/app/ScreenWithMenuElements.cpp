@@ -303,14 +303,15 @@ std::string ScreenWithMenuElements::ResolveMusicFile(const std::string &sPath)
 		lua_State *L = LUA->Get();
 		std::string sError = "Lua runtime error: ";
 		std::string sResult;
+		// Success or not, one value is left on the stack.
 		if (LuaRunScript(L, sScript, "@" + sPath, sError, 0, 1, true))
 		{
 			if (lua_type(L, -1) == LUA_TSTRING)
 				sResult = lua_tostring(L, -1);
-			lua_pop(L, 1);
 			if (sResult.empty())
 				LOG->LogTrace("Lua music script did not return a path to a sound.");
 		}
+		lua_pop(L, 1);
 		LUA->Release(L);
 		return sResult;
 	}

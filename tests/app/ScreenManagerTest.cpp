@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -20,6 +21,11 @@
 #include "RageLog.h"
 #include "RecentLogLines.h"
 #include "ScreenManager.h"
+#include "ScreenPrompt.h"
+#include "ScreenTextEntry.h"
+#include "SoftKeyboard.h"
+#include "ScreenWithMenuElements.h"
+#include "MenuTimer.h"
 #include "TestSupport.h"
 #include "ThemeManager.h"
 
@@ -96,6 +102,42 @@ NextScreen="ScreenBad1"
 [ScreenBadThenC]
 Class="NoSuchClass"
 NextScreen="ScreenC"
+
+[ScreenEmptyNext]
+Class="RecordingScreen"
+NextScreen=""
+
+[ScreenMenu]
+Fallback="ScreenWithMenuElements"
+Class="ScreenWithMenuElementsSimple"
+NextScreen="ScreenC"
+PrevScreen="ScreenC"
+TimerSeconds=-1
+
+[ScreenMenuZero]
+Fallback="ScreenMenu"
+TimerSeconds=0
+
+[ScreenMenu30]
+Fallback="ScreenMenu"
+TimerSeconds=30
+
+[ScreenMenuForced]
+Fallback="ScreenMenu30"
+ForceTimer=true
+
+[ScreenMenuAlwaysOn]
+Fallback="ScreenMenu30"
+MenuTimerMode="AlwaysOn"
+
+[ScreenMenuCancelOut]
+Fallback="ScreenMenu"
+CancelTransitionsOut=true
+
+[ScreenMenuStealth]
+Fallback="ScreenMenu30"
+MenuTimerMode="AlwaysOnStealth"
+
 )";
 
 	class ScreenManagerTest : public ::testing::Test
@@ -110,6 +152,9 @@ NextScreen="ScreenC"
 			std::filesystem::copy(std::string(KORR_SOURCE_DIR) + "/Themes", m_Dir / "Themes",
 				std::filesystem::copy_options::recursive);
 			TestSupport::WriteOsFile(m_Dir / "Themes/Test/metrics.ini", TEST_METRICS);
+			// Prompts and text entries load fonts; the base theme ships none yet.
+			std::filesystem::create_directories(m_Dir / "Themes/_fallback/Fonts");
+			TestSupport::WriteOsFile(m_Dir / "Themes/_fallback/Fonts/_missing.ini", "");
 			FILEMAN = new RageFileManager("");
 			FILEMAN->Mount("dir", m_Dir.Path(), "/");
 			PREFSMAN = new PrefsManager;
@@ -318,4 +363,218 @@ TEST_F(ScreenManagerTest, LuaSetNewScreenRefusesEmptyAndUnregisteredNames)
 	EXPECT_TRUE(LuaRunScript(L, "SCREENMAN:SetNewScreen('ScreenC')", "test", sError, 0, 0, false)) << sError;
 	LUA->Release(L);
 	EXPECT_EQ(SCREENMAN->GetDelayedScreen(), "ScreenC");
+}
+
+namespace
+{
+	int g_iYes = 0, g_iNo = 0;
+	void OnYes(void *) { ++g_iYes; }
+	void OnNo(void *) { ++g_iNo; }
+
+	ScreenWithMenuElements *TopMenuScreen()
+	{
+		return dynamic_cast<ScreenWithMenuElements *>(SCREENMAN->GetTopScreen());
+	}
+
+	MappedInput Press(int iMenuButton)
+	{
+		MappedInput input;
+		input.MenuI = iMenuButton;
+		input.type = IET_FIRST_PRESS;
+		return input;
+	}
+}
+
+TEST_F(ScreenManagerTest, PromptAnswerReachesTheScreenBelowAfterItsPop)
+{
+	struct Case
+	{
+		PromptAnswer cursor;
+		int iButton;
+		const char *pop;
+		int iYes, iNo;
+		PromptAnswer last;
+	} cases[] = {
+		{PromptAnswer_Yes, GAME_BUTTON_START, "SM_Success", 1, 0, PromptAnswer_Yes},
+		{PromptAnswer_No, GAME_BUTTON_START, "SM_Failure", 0, 1, PromptAnswer_No},
+		{PromptAnswer_Cancel, GAME_BUTTON_START, "SM_None", 0, 0, PromptAnswer_Cancel},
+		{PromptAnswer_Yes, GAME_BUTTON_BACK, "SM_None", 0, 0, PromptAnswer_Cancel},
+	};
+	SCREENMAN->SetNewScreen("ScreenC");
+	Update();
+	Update(); // delivers ScreenC's own queued SM_GainFocus
+	for (const Case &c : cases)
+	{
+		g_iYes = g_iNo = 0;
+		ScreenPrompt::s_LastAnswer = NUM_PromptAnswer;
+		ScreenPrompt::ShowPrompt(ScreenMessageFromName("SM_Asked"), "Sure?", PromptType_YesNoCancel, c.cursor,
+			OnYes, OnNo);
+		ASSERT_EQ(Top(), "ScreenPrompt");
+		for (int i = 0; i < 100 && TopMenuScreen()->IsTransitioning(); ++i)
+			Update();
+		g_Events.clear();
+		SCREENMAN->Input(Press(c.iButton));
+		for (int i = 0; i < 100 && Top() != "ScreenC"; ++i)
+			Update();
+		ASSERT_EQ(Top(), "ScreenC") << c.cursor;
+		Update();
+		const std::vector<std::string> expected = {
+			"ScreenC SM_GainFocus", std::string("ScreenC ") + c.pop, "ScreenC SM_Asked"};
+		std::vector<std::string> got;
+		for (const std::string &s : g_Events)
+			if (s.rfind("ScreenC ", 0) == 0)
+				got.push_back(s);
+		EXPECT_EQ(got, expected) << c.cursor << " " << c.iButton;
+		EXPECT_EQ(g_iYes, c.iYes) << c.cursor;
+		EXPECT_EQ(g_iNo, c.iNo) << c.cursor;
+		EXPECT_EQ(ScreenPrompt::s_LastAnswer, c.last) << c.cursor;
+	}
+}
+
+TEST_F(ScreenManagerTest, GoToNextScreenPopsAStackedScreenAndRefusesAnEmptyName)
+{
+	SCREENMAN->SetNewScreen("ScreenC");
+	Update();
+	SCREENMAN->AddNewScreenToTop("ScreenEmptyNext", ScreenMessageFromName("SM_Popped"));
+	SCREENMAN->GetTopScreen()->PostScreenMessage(SM_GoToNextScreen, 0);
+	g_Events.clear();
+	Update();
+	Update();
+	EXPECT_EQ(Top(), "ScreenC") << "a stacked screen leaves by a pop, whatever its next screen";
+	EXPECT_NE(std::find(g_Events.begin(), g_Events.end(), "ScreenC SM_Popped"), g_Events.end());
+
+	SCREENMAN->SetNewScreen("ScreenEmptyNext");
+	Update();
+	TestSupport::RecentLogLines log;
+	SCREENMAN->GetTopScreen()->PostScreenMessage(SM_GoToNextScreen, 0);
+	Update();
+	Update();
+	EXPECT_EQ(Top(), "ScreenEmptyNext");
+	EXPECT_EQ(log.Count("Error:  Tried to go to empty screen."), 1);
+}
+
+
+TEST_F(ScreenManagerTest, MenuTimerFollowsSecondsPreferenceAndForcing)
+{
+	enum Expect { None, Disabled, Counting, Stealthy };
+	struct Case
+	{
+		const char *screen;
+		bool bPref;
+		Expect expect;
+	} cases[] = {
+		{"ScreenMenu", true, None},
+		{"ScreenMenuZero", true, Disabled},
+		{"ScreenMenu30", false, Disabled},
+		{"ScreenMenu30", true, Counting},
+		{"ScreenMenuForced", false, Counting},
+		{"ScreenMenuAlwaysOn", false, Counting},
+		{"ScreenMenuStealth", false, Stealthy},
+	};
+	for (const Case &c : cases)
+	{
+		PREFSMAN->m_bMenuTimer.Set(c.bPref);
+		SCREENMAN->SetNewScreen(c.screen);
+		Update();
+		ScreenWithMenuElements *pScreen = TopMenuScreen();
+		ASSERT_NE(pScreen, nullptr) << c.screen;
+		const MenuTimer *pTimer = pScreen->GetMenuTimer();
+		const std::string sWhat = std::string(c.screen) + (c.bPref ? " pref on" : " pref off");
+		if (c.expect == None)
+		{
+			EXPECT_EQ(pTimer, nullptr) << sWhat;
+			continue;
+		}
+		ASSERT_NE(pTimer, nullptr) << sWhat;
+		EXPECT_EQ(pTimer->IsStopped(), c.expect == Disabled) << sWhat;
+		EXPECT_FLOAT_EQ(pTimer->GetSeconds(), c.expect == Disabled ? 99.99f : 30.0f) << sWhat;
+		EXPECT_EQ(pTimer->IsStealthy(), c.expect == Stealthy) << sWhat;
+	}
+}
+
+TEST_F(ScreenManagerTest, MusicScriptsResolveToTheSoundTheyReturn)
+{
+	TestSupport::WriteOsFile(m_Dir / "empty.lua", "return ''");
+	TestSupport::WriteOsFile(m_Dir / "number.lua", "return 5");
+	TestSupport::WriteOsFile(m_Dir / "song.lua", "return '/song.ogg'");
+	TestSupport::WriteOsFile(m_Dir / "broken.lua", "error('no')");
+	TestSupport::WriteOsFile(m_Dir / "notes.txt", "x");
+	FILEMAN->FlushDirCache();
+	EXPECT_EQ(ScreenWithMenuElements::ResolveMusicFile("/song.lua"), "/song.ogg");
+	EXPECT_EQ(ScreenWithMenuElements::ResolveMusicFile("/Music.OGG"), "/Music.OGG");
+	for (const char *szScript : {"/empty.lua", "/number.lua"})
+	{
+		TestSupport::RecentLogLines log;
+		EXPECT_EQ(ScreenWithMenuElements::ResolveMusicFile(szScript), "") << szScript;
+		EXPECT_EQ(log.Count("Lua music script did not return a path to a sound."), 1) << szScript;
+	}
+	{
+		TestSupport::RecentLogLines log;
+		EXPECT_EQ(ScreenWithMenuElements::ResolveMusicFile("/broken.lua"), "");
+		EXPECT_EQ(log.Count("Lua runtime error: "), 1);
+	}
+	{
+		TestSupport::RecentLogLines log;
+		EXPECT_EQ(ScreenWithMenuElements::ResolveMusicFile("/notes.txt"), "");
+		EXPECT_EQ(log.Count("Music file /notes.txt is not a sound file."), 1);
+	}
+	EXPECT_EQ(ScreenWithMenuElements::ResolveMusicFile("/missing.lua"), "");
+}
+
+TEST_F(ScreenManagerTest, SoftKeyboardBatchTypesUntilItsReturn)
+{
+	SCREENMAN->SetNewScreen("ScreenC");
+	Update();
+	ScreenTextEntry::ShowTextEntry(SM_None, "Name?", "", 10);
+	auto *pEntry = dynamic_cast<ScreenTextEntry *>(SCREENMAN->GetTopScreen());
+	ASSERT_NE(pEntry, nullptr);
+	for (int i = 0; i < 100 && !SoftKeyboard::IsShown(); ++i)
+		Update();
+	ASSERT_TRUE(SoftKeyboard::IsShown()) << "the top text entry shows the keyboard once its in transition ends";
+	SoftKeyboard::AddEdit({SoftKeyboard::Text, "ab"});
+	SoftKeyboard::AddEdit({SoftKeyboard::Backspace, ""});
+	SoftKeyboard::AddEdit({SoftKeyboard::Text, "c"});
+	SoftKeyboard::AddEdit({SoftKeyboard::Return, ""});
+	SoftKeyboard::AddEdit({SoftKeyboard::Text, "dropped"});
+	Update();
+	EXPECT_EQ(pEntry->GetAnswer(), "ac");
+	EXPECT_TRUE(SoftKeyboard::TakeEdits().empty()) << "the rest of the batch is dropped, not kept";
+	Update();
+	EXPECT_EQ(pEntry->GetAnswer(), "ac");
+	SoftKeyboard::SetShown(false);
+}
+
+TEST_F(ScreenManagerTest, TextEntryLoadWithANumberLogsNotATable)
+{
+	SCREENMAN->SetNewScreen("ScreenC");
+	Update();
+	ScreenTextEntry::ShowTextEntry(SM_None, "Name?", "old", 10);
+	ASSERT_NE(dynamic_cast<ScreenTextEntry *>(SCREENMAN->GetTopScreen()), nullptr);
+	TestSupport::RecentLogLines log;
+	lua_State *L = LUA->Get();
+	std::string sError;
+	EXPECT_TRUE(LuaRunScript(L, "SCREENMAN:GetTopScreen():Load(5)", "test", sError, 0, 0, false)) << sError;
+	LUA->Release(L);
+	EXPECT_EQ(log.Count("not a table"), 1);
+	EXPECT_EQ(dynamic_cast<ScreenTextEntry *>(SCREENMAN->GetTopScreen())->GetAnswer(), "")
+		<< "the entry starts over with empty settings";
+}
+
+TEST_F(ScreenManagerTest, CancelUsesTheOutTransitionOnlyWhenTheMetricSaysSo)
+{
+	for (const bool bOut : {false, true})
+	{
+		SCREENMAN->SetNewScreen(bOut ? "ScreenMenuCancelOut" : "ScreenMenu");
+		Update();
+		for (int i = 0; i < 100 && TopMenuScreen()->IsTransitioning(); ++i)
+			Update();
+		ScreenWithMenuElements *pScreen = TopMenuScreen();
+		ASSERT_FALSE(pScreen->IsTransitioning());
+		pScreen->Cancel(SM_GoToPrevScreen);
+		EXPECT_EQ(pScreen->GetOutTransition().IsTransitioning(), bOut) << bOut;
+		EXPECT_EQ(pScreen->GetCancelTransition().IsTransitioning(), !bOut) << bOut;
+		for (int i = 0; i < 100 && Top() != "ScreenC"; ++i)
+			Update();
+		EXPECT_EQ(Top(), "ScreenC") << "either way the screen goes to its previous screen; " << bOut;
+	}
 }

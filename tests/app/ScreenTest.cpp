@@ -7,9 +7,11 @@
 #include "lua.h"
 #include "lauxlib.h"
 
+#include "ArchHooks_Unix.h"
 #include "LuaManager.h"
 #include "LuaScript.h"
 #include "MessageManager.h"
+#include "RageInput.h"
 #include "RageLog.h"
 #include "Screen.h"
 #include "ScreenPrompt.h"
@@ -311,6 +313,69 @@ TEST_F(ScreensFixture, KeyboardTypesUpToTheLimitAndConfirmsWithDone)
 	EXPECT_TRUE(p->MenuStart(Press(GAME_BUTTON_START)));
 	EXPECT_FALSE(ScreenTextEntry::LastCancelled);
 	EXPECT_EQ(ScreenTextEntry::LastAnswer, "AAA");
+}
+
+namespace
+{
+	class ClipboardHooks : public ArchHooks_Unix
+	{
+	public:
+		std::string GetClipboard() override { return "bc"; }
+	};
+
+	MappedInput Key(DeviceButton button, int iMenuButton = GameButtonType_None, InputEventType type = IET_FIRST_PRESS)
+	{
+		MappedInput input = Press(iMenuButton, type);
+		input.DeviceI.device = DEVICE_KEYBOARD;
+		input.DeviceI.button = button;
+		return input;
+	}
+
+	std::unique_ptr<ScreenTextEntry> MakePlainEntry(const std::string &sInitial, int iMax)
+	{
+		ScreenTextEntry::SetTextEntrySettings("Name?", sInitial, iMax);
+		auto p = std::make_unique<ScreenTextEntry>();
+		p->SetName("ScreenTextEntry");
+		p->Init();
+		p->BeginScreen();
+		p->Update(0);
+		return p;
+	}
+}
+
+TEST_F(ScreensFixture, KeyboardTypesPastesWholeAndConfirmsOnlyWithEnter)
+{
+	INPUTMAN = new RageInput;
+	HOOKS = new ClipboardHooks;
+	{
+		auto p = MakePlainEntry("a", 2);
+		p->Input(Key(KEY_LCTRL));
+		EXPECT_TRUE(p->Input(Key('V')));
+		EXPECT_EQ(p->GetAnswer(), "a") << "a paste that does not fit is refused whole";
+		p->Input(Key(KEY_LCTRL, GameButtonType_None, IET_RELEASE));
+		EXPECT_TRUE(p->Input(Key('V')));
+		EXPECT_EQ(p->GetAnswer(), "aV") << "without Ctrl, V types";
+		p->Input(Key('x'));
+		EXPECT_EQ(p->GetAnswer(), "aV") << "past the limit";
+	}
+	{
+		auto p = MakePlainEntry("", 5);
+		p->Input(Key(KEY_RCTRL));
+		p->Input(Key('v'));
+		p->Input(Key(KEY_RCTRL, GameButtonType_None, IET_RELEASE));
+		EXPECT_EQ(p->GetAnswer(), "bc");
+		ScreenTextEntry::LastAnswer = "unset";
+		EXPECT_TRUE(p->Input(Key('x', GAME_BUTTON_START)));
+		EXPECT_EQ(p->GetAnswer(), "bcx") << "a letter key mapped to Start types";
+		EXPECT_EQ(ScreenTextEntry::LastAnswer, "unset");
+		p->Input(Key(KEY_ENTER, GAME_BUTTON_START));
+		EXPECT_EQ(ScreenTextEntry::LastAnswer, "bcx");
+		EXPECT_FALSE(ScreenTextEntry::LastCancelled);
+	}
+	delete HOOKS;
+	HOOKS = nullptr;
+	delete INPUTMAN;
+	INPUTMAN = nullptr;
 }
 
 TEST(ScreenTextEntryValidate, NumbersByTheirRules)
