@@ -7,13 +7,16 @@
 #include "LuaManager.h"
 #include "LuaScript.h"
 #include "GameLoop.h"
+#include "RageDisplay.h"
+#include "RageShader.h"
 
 Actor::Actor() : m_pLuaInstance(new LuaClass) {}
 
 Actor::Actor(const Actor &other)
 	: MessageSubscriber(other), m_sName(other.m_sName), m_Current(other.m_Current), m_Tweens(other.m_Tweens),
 	  m_Commands(other.m_Commands), m_pLuaInstance(new LuaClass(*other.m_pLuaInstance)),
-	  m_bFirstUpdate(other.m_bFirstUpdate), m_bVisible(other.m_bVisible), m_Diffuse(other.m_Diffuse)
+	  m_bFirstUpdate(other.m_bFirstUpdate), m_bVisible(other.m_bVisible), m_Diffuse(other.m_Diffuse),
+	  m_pShader(other.m_pShader)
 {
 }
 
@@ -89,8 +92,27 @@ void Actor::Update(float fDeltaTime)
 
 void Actor::Draw()
 {
-	if (m_bVisible)
-		DrawPrimitives();
+	if (!m_bVisible)
+		return;
+	BeginDraw();
+	DrawPrimitives();
+	EndDraw();
+}
+
+void Actor::BeginDraw()
+{
+	if (m_pShader == nullptr || DISPLAY == nullptr)
+		return;
+	m_pSavedShader = DISPLAY->GetShader();
+	DISPLAY->SetShader(m_pShader);
+}
+
+void Actor::EndDraw()
+{
+	if (m_pShader == nullptr || DISPLAY == nullptr)
+		return;
+	DISPLAY->SetShader(m_pSavedShader);
+	m_pSavedShader = nullptr;
 }
 
 void Actor::StretchTo(float fLeft, float fTop, float fRight, float fBottom)
@@ -162,6 +184,11 @@ public:
 		lua_pushstring(L, p->GetName().c_str());
 		return 1;
 	}
+	static int SetShader(Actor *p, lua_State *L)
+	{
+		p->SetShader(lua_isnoneornil(L, 1) ? nullptr : Luna<RageShader>::check(L, 1));
+		COMMON_RETURN_SELF;
+	}
 	static int GetParent(Actor *, lua_State *L)
 	{
 		lua_pushnil(L);
@@ -182,6 +209,7 @@ public:
 		ADD_METHOD(GetY);
 		ADD_METHOD(GetName);
 		ADD_METHOD(GetParent);
+		ADD_METHOD(SetShader);
 	}
 };
 

@@ -14,6 +14,7 @@
 struct lua_State;
 class LuaClass;
 class LuaReference;
+class RageShader;
 
 // The animated properties of an actor, copied by value.
 struct TweenState
@@ -60,8 +61,15 @@ public:
 
 	// Advances the actor by the time step scaled by the game loop's update rate.
 	virtual void Update(float fDeltaTime);
-	// Draws the actor when it is visible.
+	// Draws the actor when it is visible, between BeginDraw and EndDraw.
 	virtual void Draw();
+	// Puts the actor's script shader, if any, in use, keeping the display's current one.
+	virtual void BeginDraw();
+	// Gives the display back the shader BeginDraw found.
+	virtual void EndDraw();
+	// The script shader drawn with; none to draw with the display's own.
+	void SetShader(RageShader *pShader) { m_pShader = pShader; }
+	RageShader *GetShader() const { return m_pShader; }
 	// True until the actor's first update has run.
 	bool IsFirstUpdate() const { return m_bFirstUpdate; }
 	// Makes the next update count as the first again.
@@ -86,6 +94,8 @@ private:
 	bool m_bFirstUpdate = true;
 	bool m_bVisible = true;
 	RageColor m_Diffuse{1, 1, 1, 1};
+	RageShader *m_pShader = nullptr;
+	RageShader *m_pSavedShader = nullptr;
 
 	std::string m_sName;
 	TweenState m_Current;
