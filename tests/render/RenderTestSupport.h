@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "LuaManager.h"
+#include "LuaRunText.h"
 #include "RageDisplay_Null.h"
 #include "RageFileManager.h"
 #include "RecentLogLines.h"
@@ -83,28 +84,7 @@ protected:
 	}
 
 	// Runs a chunk and gives its first result as text, or "error: " and the message.
-	static std::string Run(const std::string &code)
-	{
-		lua_State *L = LUA->Get();
-		std::string result;
-		if (luaL_loadbuffer(L, code.data(), code.size(), "test") != 0 || lua_pcall(L, 0, 1, 0) != 0)
-			result = std::string("error: ") + (lua_tostring(L, -1) ? lua_tostring(L, -1) : "?");
-		else if (lua_isnil(L, -1))
-			result = "nil";
-		else if (lua_isboolean(L, -1))
-			result = lua_toboolean(L, -1) ? "true" : "false";
-		else
-		{
-			lua_getglobal(L, "tostring");
-			lua_pushvalue(L, -2);
-			lua_call(L, 1, 1);
-			result = lua_tostring(L, -1);
-			lua_pop(L, 1);
-		}
-		lua_settop(L, 0);
-		LUA->Release(L);
-		return result;
-	}
+	static std::string Run(const std::string &code) { return TestSupport::RunLuaForText(code); }
 
 	TestSupport::TempDir m_Dir;
 	int64_t m_iNow = 0;
