@@ -25,7 +25,7 @@ PACKAGES=(
   # images, fonts, models, QR codes
   libstb-dev libtinygltf-dev libqrcodegencpp-dev
   # tests
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri mesa-utils pulseaudio
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri libglx-mesa0 mesa-utils x11-utils pulseaudio
 )
 
 missing=()
