@@ -280,6 +280,51 @@ TEST_F(LowLevelWindowX11, GlContextIsCurrentDirectAndPresents)
 	EXPECT_EQ(X11GetPresentCount(), 3);
 }
 
+TEST_F(LowLevelWindowX11, VsyncHoldsOnlyWithASwapControlExtension)
+{
+	ASSERT_EQ(Try(Params(640, 480)), "");
+	const std::string extensions = glXQueryExtensionsString(X11Display, DefaultScreen(X11Display));
+	const bool swapControl = extensions.find("GLX_EXT_swap_control") != std::string::npos ||
+	                         extensions.find("GLX_MESA_swap_control") != std::string::npos ||
+	                         extensions.find("GLX_SGI_swap_control") != std::string::npos;
+	EXPECT_EQ(Win().GetActualVideoModeParams().vsync, swapControl) << extensions;
+
+	VideoModeParams off = Params(640, 480);
+	off.vsync = false;
+	ASSERT_EQ(Try(off), "");
+	EXPECT_FALSE(Win().GetActualVideoModeParams().vsync);
+
+	// Without GLX_OML_sync_control the display cannot say when presents are shown.
+	PresentTiming timing;
+	if (extensions.find("GLX_OML_sync_control") == std::string::npos)
+		EXPECT_FALSE(GetPresentTiming(timing));
+}
+
+TEST_F(LowLevelWindowX11, PresentQueriesCanBeScripted)
+{
+	ASSERT_EQ(Try(Params(640, 480)), "");
+	Win().SwapBuffers();
+
+	class Scripted : public PresentTimingSource
+	{
+	public:
+		int64_t GetPresentCount() override { return 42; }
+		bool GetPresentTiming(PresentTiming &timing) override
+		{
+			timing.vblankTime = 1000000;
+			timing.refreshPeriod = 16666;
+			return true;
+		}
+	} scripted;
+	SetPresentTimingSource(&scripted);
+	PresentTiming timing;
+	EXPECT_EQ(GetPresentCount(), 42);
+	EXPECT_TRUE(GetPresentTiming(timing));
+	EXPECT_EQ(timing.refreshPeriod, 16666);
+	SetPresentTimingSource(nullptr);
+	EXPECT_EQ(GetPresentCount(), 1);
+}
+
 TEST_F(LowLevelWindowX11, BorderlessCoversTheMonitorAndRendersOffscreenWhenSmaller)
 {
 	EXPECT_FALSE(Win().SupportsFullscreenBorderlessWindow()) << "Xvfb has no window manager";
