@@ -429,8 +429,17 @@ TEST_F(LowLevelWindowX11, KeyboardHeldByAnotherClientFailsAfterABoundedWait)
 	EXPECT_GE(took, KEYBOARD_GRAB_SECONDS);
 	EXPECT_LT(took, KEYBOARD_GRAB_SECONDS + 3);
 
-	// The fallback a renderer tries next still works.
-	EXPECT_EQ(Try(Params(1280, 720)), "");
+	// The failed request made a fullscreen window with new contexts; the
+	// request that succeeds next says so, whichever it is.
+	bool newDevice = false;
+	ASSERT_EQ(Try(Params(1920, 1080, false), newDevice), "");
+	EXPECT_TRUE(newDevice);
+	ASSERT_EQ(Try(Params(1920, 1080, false), newDevice), "");
+	EXPECT_FALSE(newDevice);
+
+	// A window after it is a new one again.
+	ASSERT_EQ(Try(Params(1280, 720), newDevice), "");
+	EXPECT_TRUE(newDevice);
 }
 
 TEST_F(LowLevelWindowX11, OutputWithoutTheSizeKeepsItsMode)
