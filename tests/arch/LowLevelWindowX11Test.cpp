@@ -517,6 +517,30 @@ TEST_F(LowLevelWindowX11, PbufferTargetCopiesIntoItsTexture)
 	}
 }
 
+TEST_F(LowLevelWindowX11, TargetWithoutPbufferWarnsAndDrawsNothing)
+{
+	ASSERT_EQ(Try(Params(640, 480)), "");
+	std::unique_ptr<RenderTarget> target(Win().CreateRenderTarget());
+	RenderTargetOptions options;
+	options.targetWidth = 100000;
+	options.targetHeight = 16;
+	int textureWidth = 0, textureHeight = 0;
+	TestSupport::RecentLogLines log;
+	target->Create(options, textureWidth, textureHeight);
+	while (glGetError() != GL_NO_ERROR)
+	{
+	}
+	ASSERT_FALSE(static_cast<RenderTarget_X11 *>(target.get())->IsUsable());
+	EXPECT_EQ(log.Count("RenderTarget_X11: no frame-buffer configuration gives a 100000x16 pbuffer"), 1);
+
+	const GLXContext main = glXGetCurrentContext();
+	target->StartDrawing();
+	EXPECT_EQ(glXGetCurrentContext(), main);
+	target->FinishDrawing();
+	EXPECT_EQ(glXGetCurrentContext(), main);
+	EXPECT_EQ(glXGetCurrentDrawable(), X11Window);
+}
+
 TEST_F(LowLevelWindowX11, ConcurrencyPairingsMoveTheContexts)
 {
 	ASSERT_EQ(Try(Params(640, 480)), "");

@@ -749,6 +749,27 @@ void LowLevelWindow_X11::EndConcurrentRendering()
 	ASSERT(b);
 }
 
+namespace
+{
+	int g_iTrappedErrors = 0;
+	int CountXError(Display *, XErrorEvent *)
+	{
+		++g_iTrappedErrors;
+		return 0;
+	}
+}
+
+bool X11RunTrappingErrors(const std::function<void()> &calls)
+{
+	XSync(X11Display, False);
+	g_iTrappedErrors = 0;
+	XErrorHandler previous = XSetErrorHandler(CountXError);
+	calls();
+	XSync(X11Display, False);
+	XSetErrorHandler(previous);
+	return g_iTrappedErrors == 0;
+}
+
 bool GlxVersionSupportsPbuffers(const char *version)
 {
 	return version != nullptr && std::strtof(version, nullptr) >= 1.3f;

@@ -6,6 +6,7 @@
 // names): the X types appear under their underlying C types.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "LowLevelWindow.h"
@@ -80,6 +81,10 @@ bool X11GetPresentTiming(PresentTiming &timing);
 
 // Whether a server GLX version text ("1.4 ...") offers pbuffers (1.3 and later).
 bool GlxVersionSupportsPbuffers(const char *version);
+
+// Runs the calls with X protocol errors caught instead of logged, waiting for
+// the server's answer; true when none came. Main thread only.
+bool X11RunTrappingErrors(const std::function<void()> &calls);
 
 struct __GLXcontextRec;
 // The main thread's GLX context, which render-target contexts share with; null while none.
