@@ -277,7 +277,6 @@ TEST_F(LowLevelWindowX11, GlContextIsCurrentDirectAndPresents)
 	for (int i = 0; i < 3; ++i)
 		Win().SwapBuffers();
 	EXPECT_EQ(GetPresentCount(), 3);
-	EXPECT_EQ(X11GetPresentCount(), 3);
 }
 
 TEST_F(LowLevelWindowX11, VsyncHoldsOnlyWithASwapControlExtension)
@@ -298,31 +297,6 @@ TEST_F(LowLevelWindowX11, VsyncHoldsOnlyWithASwapControlExtension)
 	PresentTiming timing;
 	if (extensions.find("GLX_OML_sync_control") == std::string::npos)
 		EXPECT_FALSE(GetPresentTiming(timing));
-}
-
-TEST_F(LowLevelWindowX11, PresentQueriesCanBeScripted)
-{
-	ASSERT_EQ(Try(Params(640, 480)), "");
-	Win().SwapBuffers();
-
-	class Scripted : public PresentTimingSource
-	{
-	public:
-		int64_t GetPresentCount() override { return 42; }
-		bool GetPresentTiming(PresentTiming &timing) override
-		{
-			timing.vblankTime = 1000000;
-			timing.refreshPeriod = 16666;
-			return true;
-		}
-	} scripted;
-	SetPresentTimingSource(&scripted);
-	PresentTiming timing;
-	EXPECT_EQ(GetPresentCount(), 42);
-	EXPECT_TRUE(GetPresentTiming(timing));
-	EXPECT_EQ(timing.refreshPeriod, 16666);
-	SetPresentTimingSource(nullptr);
-	EXPECT_EQ(GetPresentCount(), 1);
 }
 
 TEST_F(LowLevelWindowX11, BorderlessCoversTheMonitorAndRendersOffscreenWhenSmaller)

@@ -2,6 +2,7 @@
 // The X11 window: Xlib, GLX, XRandR, Xinerama, the DPMS part of Xext and
 // XTest. Only one exists at a time; its connection and game window are
 // module-level values that the X11 keyboard input handler reads as well.
+// Its presents are counted for frame pacing through PresentTimingGLX.
 // This header keeps the X headers out (their macros clash with ordinary
 // names): the X types appear under their underlying C types.
 
@@ -73,11 +74,6 @@ private:
 	double m_fLastScreenSaverPoke = 0;
 	float m_fScreenSaverPokeInterval = 60;
 };
-
-// The window module's own present counter and present-timing query (what
-// GetPresentCount and GetPresentTiming answer unless a test replaced them).
-int64_t X11GetPresentCount();
-bool X11GetPresentTiming(PresentTiming &timing);
 
 // Whether a server GLX version text ("1.4 ...") offers pbuffers (1.3 and later).
 bool GlxVersionSupportsPbuffers(const char *version);
