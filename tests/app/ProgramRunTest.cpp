@@ -13,6 +13,7 @@
 #include "ChildProcess.h"
 #include "stb_image.h"
 #include "TestSupport.h"
+#include "XvfbServer.h"
 
 namespace fs = std::filesystem;
 
@@ -167,4 +168,29 @@ TEST_F(ProgramRun, ThemeScriptSeesTheNullDisplayAndItsScreenshotIsBlack)
 		bAllBlack = bAllBlack && pixels[i] == 0;
 	EXPECT_TRUE(bAllBlack);
 	stbi_image_free(pixels);
+}
+
+TEST_F(ProgramRun, LoadingWindowShowsUnderXvfbAndStartUpGoesOnWithoutADisplay)
+{
+	SKIP_WITHOUT_XVFB();
+	TestSupport::WriteOsFile(m_Dir / "Save/Preferences.ini",
+		"[Options]\nVideoRenderers=null\nLastSeenVideoDriver=OpenGL\nSoundDrivers=Null\n"
+		"ShowLoadingWindow=1\nQuitAfterIdleSeconds=1\n");
+
+	m_Child.UnsetEnv("DISPLAY");
+	m_Child.UnsetEnv("WAYLAND_DISPLAY");
+	ASSERT_EQ(Run({}), 0) << m_Child.Stderr();
+	std::string sLog = Log();
+	EXPECT_NE(sLog.find("Couldn't load driver gtk: Couldn't initialize gtk (cannot open display)"), std::string::npos)
+		<< sLog;
+	EXPECT_NE(sLog.find("Loading window: null"), std::string::npos);
+	EXPECT_NE(sLog.find("PushScreen: \"ScreenTitleMenu\""), std::string::npos);
+
+	TestSupport::XvfbServer server;
+	ASSERT_TRUE(server.Running()) << server.Error();
+	m_Child.SetEnv("DISPLAY", server.DisplayName());
+	ASSERT_EQ(Run({}), 0) << m_Child.Stderr();
+	sLog = Log();
+	EXPECT_NE(sLog.find("Loading window: gtk"), std::string::npos) << sLog;
+	EXPECT_EQ(sLog.find("Couldn't load driver gtk"), std::string::npos);
 }
