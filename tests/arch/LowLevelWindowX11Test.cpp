@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <thread>
 
@@ -414,6 +415,50 @@ TEST_F(LowLevelWindowX11, KeyboardHeldByAnotherClientFailsAfterABoundedWait)
 	// A window after it is a new one again.
 	ASSERT_EQ(Try(Params(1280, 720), newDevice), "");
 	EXPECT_TRUE(newDevice);
+}
+
+TEST_F(LowLevelWindowX11, FullscreenOnANamedOutputUsesAModeWithARate)
+{
+	DisplaySpecs specs;
+	Win().GetDisplaySpecs(specs);
+	const DisplaySpec *output = nullptr;
+	for (const DisplaySpec &spec : specs)
+		if (spec.id() != XSCREEN_RANDR && spec.currentMode() != nullptr)
+			output = &spec;
+	if (output == nullptr)
+		GTEST_SKIP() << "this Xvfb lists no driven XRandR output";
+
+	VideoModeParams p = Params(static_cast<int>(output->currentMode()->width),
+	                           static_cast<int>(output->currentMode()->height), false);
+	p.displayId = output->id();
+	p.rate = 0;
+	TestSupport::RecentLogLines log;
+	const std::string error = Try(p);
+	if (output->currentMode()->refreshRate == 0)
+	{
+		// Xvfb's modes carry no timings: no rate can be reported, so no mode is set.
+		EXPECT_EQ(error, "No " + std::to_string(p.width) + "x" + std::to_string(p.height) +
+		                     " mode on display output " + output->id());
+		EXPECT_EQ(log.Count("XRandR output config using CRTC "), 0);
+		return;
+	}
+	if (error == "Failed to set CRTC config")
+		GTEST_SKIP() << "this Xvfb refuses the CRTC configuration";
+	ASSERT_EQ(error, "");
+	EXPECT_EQ(log.Count("LowLevelWindow_X11: Using XRandR"), 1);
+	EXPECT_EQ(log.Count("XRandR output config using CRTC "), 1);
+	EXPECT_EQ(Win().GetActualVideoModeParams().rate, static_cast<int>(std::lround(output->currentMode()->refreshRate)));
+	int w, h, x, y;
+	WindowSize(w, h, x, y);
+	EXPECT_EQ(x, output->currentBounds().left);
+	EXPECT_EQ(y, output->currentBounds().top);
+
+	ASSERT_EQ(Try(Params(800, 600)), "");
+	DisplaySpecs after;
+	Win().GetDisplaySpecs(after);
+	for (const DisplaySpec &spec : after)
+		if (spec.id() == output->id())
+			EXPECT_EQ(*spec.currentMode(), *output->currentMode());
 }
 
 TEST_F(LowLevelWindowX11, OutputWithoutTheSizeKeepsItsMode)

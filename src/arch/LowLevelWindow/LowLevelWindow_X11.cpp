@@ -34,8 +34,6 @@ bool X11IOErrorSeen = false;
 
 namespace
 {
-	LocalizedString FAILED_CONNECTION_XSERVER("LowLevelWindow_X11", "Failed to establish a connection with the X server");
-
 	Window g_HiddenWindow = 0;
 	GLXContext g_MainContext = nullptr;
 	GLXContext g_RenderContext = nullptr;
@@ -302,7 +300,12 @@ namespace
 LowLevelWindow_X11::LowLevelWindow_X11()
 {
 	if (!ConnectToXServer())
+	{
+		// Made only when needed, so that a theme without it is not asked for it otherwise.
+		static const LocalizedString FAILED_CONNECTION_XSERVER("LowLevelWindow_X11",
+		                                                       "Failed to establish a connection with the X server");
 		RageException::Throw("%s", FAILED_CONNECTION_XSERVER.GetValue().c_str());
+	}
 
 	g_bUseXRandR12 = false;
 	g_bUseFullscreenMonitors = false;

@@ -62,8 +62,6 @@ private:
 	std::string ApplyWindowedMode(const VideoModeParams &p, unsigned long root, int &iWidth,
 	                              int &iHeight, bool &bOffscreen, int &iRate);
 	std::string ApplyFullscreenMode(const VideoModeParams &p, int &iRate);
-	std::string ApplyWholeScreenMode(const VideoModeParams &p);
-	std::string ApplyOutputMode(const VideoModeParams &p, int &iRate);
 	std::string GrabKeyboard();
 	void ApplySwapInterval();
 
