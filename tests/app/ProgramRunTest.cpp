@@ -172,7 +172,6 @@ TEST_F(ProgramRun, ThemeScriptSeesTheNullDisplayAndItsScreenshotIsBlack)
 
 TEST_F(ProgramRun, LoadingWindowShowsUnderXvfbAndStartUpGoesOnWithoutADisplay)
 {
-	SKIP_WITHOUT_XVFB();
 	TestSupport::WriteOsFile(m_Dir / "Save/Preferences.ini",
 		"[Options]\nVideoRenderers=null\nLastSeenVideoDriver=OpenGL\nSoundDrivers=Null\n"
 		"ShowLoadingWindow=1\nQuitAfterIdleSeconds=1\n");
@@ -186,6 +185,7 @@ TEST_F(ProgramRun, LoadingWindowShowsUnderXvfbAndStartUpGoesOnWithoutADisplay)
 	EXPECT_NE(sLog.find("Loading window: null"), std::string::npos);
 	EXPECT_NE(sLog.find("PushScreen: \"ScreenTitleMenu\""), std::string::npos);
 
+	SKIP_WITHOUT_XVFB();
 	TestSupport::XvfbServer server;
 	ASSERT_TRUE(server.Running()) << server.Error();
 	m_Child.SetEnv("DISPLAY", server.DisplayName());
