@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "stb_image.h"
 #include "TestSupport.h"
+#include "XvfbServer.h"
 
 namespace fs = std::filesystem;
 
@@ -110,4 +112,85 @@ TEST_F(ProgramRun, SongsOnlyExportOfNothingFails)
 	EXPECT_NE(m_Child.Stderr().find("Song cache: 0 songs of Songs/X in /tmp/none.db"), std::string::npos)
 		<< m_Child.Stderr();
 	EXPECT_EQ(Log().find("Video renderers:"), std::string::npos);
+}
+
+namespace
+{
+	// A theme script defining a function that reports what it sees of the
+	// display and takes a screenshot; the first screen's name is a metric
+	// calling it, so it runs once the display exists.
+	const char *const DISPLAY_PROBE = R"(
+function ProbeDisplay()
+	if DISPLAY then
+		local specs = DISPLAY:GetDisplaySpecs()
+		local spec = specs[1]
+		local mode = spec:GetCurrentMode()
+		lua.Trace(string.format("probe: %d display, %s, %dx%d at %g Hz, VPF %s", #specs, spec:GetName(),
+			mode:GetWidth(), mode:GetHeight(), mode:GetRefreshRate(), type(DISPLAY:GetVPF())))
+		local written, path = SaveScreenshot(nil, false, false, "probe", "")
+		lua.Trace("probe screenshot: " .. tostring(written) .. " " .. path)
+	end
+	return "ScreenTitleMenu"
+end
+)";
+
+	std::vector<fs::path> FilesNamed(const fs::path &folder, const std::string &prefix)
+	{
+		std::vector<fs::path> out;
+		for (const auto &entry : fs::recursive_directory_iterator(folder))
+			if (entry.is_regular_file() && entry.path().filename().string().rfind(prefix, 0) == 0)
+				out.push_back(entry.path());
+		return out;
+	}
+}
+
+TEST_F(ProgramRun, ThemeScriptSeesTheNullDisplayAndItsScreenshotIsBlack)
+{
+	TestSupport::WriteOsFile(m_Dir / "Themes/_fallback/Scripts/99 probe.lua", DISPLAY_PROBE);
+	TestSupport::WriteOsFile(m_Dir / "Themes/Korrindale/metrics.ini", "[Common]\nInitialScreen=ProbeDisplay()\n");
+	ASSERT_EQ(Run({}), 0) << m_Child.Stderr();
+	const std::string sLog = Log();
+	EXPECT_NE(sLog.find("probe: 1 display, NullDisplay, 640x480 at 30 Hz, VPF number"), std::string::npos) << sLog;
+	EXPECT_NE(sLog.find("probe screenshot: true Screenshots/probe"), std::string::npos) << sLog;
+
+	const std::vector<fs::path> shots = FilesNamed(m_Dir.Path(), "probe");
+	ASSERT_EQ(shots.size(), 1u);
+	EXPECT_EQ(shots[0].extension(), ".png");
+	const std::string png = TestSupport::ReadOsFile(shots[0]);
+	int w = 0, h = 0, n = 0;
+	unsigned char *pixels = stbi_load_from_memory(reinterpret_cast<const unsigned char *>(png.data()),
+		static_cast<int>(png.size()), &w, &h, &n, 3);
+	ASSERT_NE(pixels, nullptr);
+	EXPECT_EQ(w, 640);
+	EXPECT_EQ(h, 480);
+	bool bAllBlack = true;
+	for (int i = 0; i < w * h * 3; ++i)
+		bAllBlack = bAllBlack && pixels[i] == 0;
+	EXPECT_TRUE(bAllBlack);
+	stbi_image_free(pixels);
+}
+
+TEST_F(ProgramRun, LoadingWindowShowsUnderXvfbAndStartUpGoesOnWithoutADisplay)
+{
+	TestSupport::WriteOsFile(m_Dir / "Save/Preferences.ini",
+		"[Options]\nVideoRenderers=null\nLastSeenVideoDriver=OpenGL\nSoundDrivers=Null\n"
+		"ShowLoadingWindow=1\nQuitAfterIdleSeconds=1\n");
+
+	m_Child.UnsetEnv("DISPLAY");
+	m_Child.UnsetEnv("WAYLAND_DISPLAY");
+	ASSERT_EQ(Run({}), 0) << m_Child.Stderr();
+	std::string sLog = Log();
+	EXPECT_NE(sLog.find("Couldn't load driver gtk: Couldn't initialize gtk (cannot open display)"), std::string::npos)
+		<< sLog;
+	EXPECT_NE(sLog.find("Loading window: null"), std::string::npos);
+	EXPECT_NE(sLog.find("PushScreen: \"ScreenTitleMenu\""), std::string::npos);
+
+	SKIP_WITHOUT_XVFB();
+	TestSupport::XvfbServer server;
+	ASSERT_TRUE(server.Running()) << server.Error();
+	m_Child.SetEnv("DISPLAY", server.DisplayName());
+	ASSERT_EQ(Run({}), 0) << m_Child.Stderr();
+	sLog = Log();
+	EXPECT_NE(sLog.find("Loading window: gtk"), std::string::npos) << sLog;
+	EXPECT_EQ(sLog.find("Couldn't load driver gtk"), std::string::npos);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "Preference.h"
 #include "RageSurface.h"
 #include "RecentLogLines.h"
+#include "XvfbServer.h"
 
 namespace
 {
@@ -123,4 +125,132 @@ TEST(LoadingWindowGtkTest, SurfaceBecomesAnRGBAPixbuf)
 	g_object_unref(p);
 
 	EXPECT_EQ(SurfaceToPixbuf(nullptr), nullptr);
+}
+
+// ---------------------------------------------------------------- under Xvfb
+
+namespace
+{
+	GtkWindow *StartupWindow()
+	{
+		GtkWindow *pFound = nullptr;
+		GList *list = gtk_window_list_toplevels();
+		for (GList *l = list; l != nullptr; l = l->next)
+		{
+			GtkWindow *w = GTK_WINDOW(l->data);
+			if (gtk_window_get_role(w) != nullptr && std::string(gtk_window_get_role(w)) == "qv-startup")
+				pFound = w;
+		}
+		g_list_free(list);
+		return pFound;
+	}
+
+	// The window's widgets, top to bottom as packed: picture, text, bar.
+	struct Widgets
+	{
+		GtkImage *image = nullptr;
+		GtkLabel *label = nullptr;
+		GtkProgressBar *bar = nullptr;
+	};
+
+	Widgets FindWidgets(GtkWindow *w)
+	{
+		Widgets out;
+		GtkWidget *box = gtk_bin_get_child(GTK_BIN(w));
+		GList *children = gtk_container_get_children(GTK_CONTAINER(box));
+		for (GList *l = children; l != nullptr; l = l->next)
+		{
+			if (GTK_IS_IMAGE(l->data))
+				out.image = GTK_IMAGE(l->data);
+			else if (GTK_IS_LABEL(l->data))
+				out.label = GTK_LABEL(l->data);
+			else if (GTK_IS_PROGRESS_BAR(l->data))
+				out.bar = GTK_PROGRESS_BAR(l->data);
+		}
+		g_list_free(children);
+		return out;
+	}
+
+	int Top(void *widget)
+	{
+		GtkAllocation a;
+		gtk_widget_get_allocation(GTK_WIDGET(widget), &a);
+		return a.y;
+	}
+}
+
+class LoadingWindowUnderXvfb : public TestSupport::XvfbTest
+{
+protected:
+	void SetUp() override
+	{
+		TestSupport::XvfbTest::SetUp();
+		TestSupport::EnsureLog();
+		m_Pref.Set(true);
+	}
+	ShowLoadingWindowPref m_Pref;
+};
+
+TEST_F(LoadingWindowUnderXvfb, GtkWindowShowsPictureTextAndProgress)
+{
+	TestSupport::RecentLogLines log;
+	std::unique_ptr<LoadingWindow> w(LoadingWindow::Create());
+	ASSERT_NE(dynamic_cast<LoadingWindow_Gtk *>(w.get()), nullptr);
+	EXPECT_EQ(log.Count("Loading window: gtk"), 1);
+	EXPECT_TRUE(w->GetIndeterminate());
+
+	GtkWindow *win = StartupWindow();
+	ASSERT_NE(win, nullptr);
+	EXPECT_FALSE(gtk_window_get_resizable(win));
+	EXPECT_FALSE(gtk_window_get_deletable(win));
+	EXPECT_TRUE(gtk_widget_get_visible(GTK_WIDGET(win)));
+	const Widgets ws = FindWidgets(win);
+	ASSERT_NE(ws.image, nullptr);
+	ASSERT_NE(ws.label, nullptr);
+	ASSERT_NE(ws.bar, nullptr);
+	// No "Data/splash.png" here: no picture, not a broken-image icon.
+	EXPECT_EQ(gtk_image_get_storage_type(ws.image), GTK_IMAGE_EMPTY);
+
+	w->SetText("Loading songs...");
+	EXPECT_STREQ(gtk_label_get_text(ws.label), "Loading songs...");
+
+	struct Step
+	{
+		bool total; // sets the total work, else the progress
+		int32_t value;
+		double fraction;
+	};
+	const Step steps[] = {
+		{false, 5, 1},	// of the initial total of 1
+		{true, 10, 0.5}, // recomputed from the stored progress
+		{false, 15, 1},
+		{true, 0, 0},
+		{false, 3, 0},
+	};
+	for (const Step &s : steps)
+	{
+		if (s.total)
+			w->SetTotalWork(s.value);
+		else
+			w->SetProgress(s.value);
+		EXPECT_DOUBLE_EQ(gtk_progress_bar_get_fraction(ws.bar), s.fraction) << (s.total ? "total " : "progress ")
+											 << s.value;
+	}
+
+	std::unique_ptr<RageSurface> picture(CreateSurface(40, 30, 32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000));
+	memset(picture->pixels, 0x80, static_cast<size_t>(picture->pitch) * picture->h);
+	w->SetSplash(picture.get());
+	ASSERT_EQ(gtk_image_get_storage_type(ws.image), GTK_IMAGE_PIXBUF);
+	EXPECT_EQ(gdk_pixbuf_get_width(gtk_image_get_pixbuf(ws.image)), 40);
+	w->SetIcon(picture.get());
+	EXPECT_NE(gtk_window_get_icon(win), nullptr);
+
+	// Top to bottom: the picture, the text, the progress bar.
+	while (gtk_events_pending())
+		gtk_main_iteration_do(FALSE);
+	EXPECT_LT(Top(ws.image), Top(ws.label));
+	EXPECT_LT(Top(ws.label), Top(ws.bar));
+
+	w.reset();
+	EXPECT_EQ(StartupWindow(), nullptr);
 }

@@ -54,7 +54,13 @@ GdkPixbuf *SurfaceToPixbuf(const RageSurface *pSurface)
 
 std::string LoadingWindow_Gtk::Init()
 {
-	gtk_disable_setlocale();
+	// GTK warns when asked a second time in a process.
+	static bool s_bLocaleKept = false;
+	if (!s_bLocaleKept)
+	{
+		gtk_disable_setlocale();
+		s_bLocaleKept = true;
+	}
 	int argc = 0;
 	char **argv = nullptr;
 	GetCommandLineArguments(argc, argv);
@@ -70,8 +76,14 @@ std::string LoadingWindow_Gtk::Init()
 	gtk_window_set_role(pWindow, "qv-startup");
 	gtk_widget_realize(g_pWindow);
 
-	// A file of the working folder; a missing one leaves the image empty.
-	g_pSplash = gtk_image_new_from_file("Data/splash.png");
+	// A file of the working folder; a missing or unreadable one leaves the
+	// image empty (GTK's own loader would show a "broken image" icon).
+	g_pSplash = gtk_image_new();
+	if (GdkPixbuf *pSplash = gdk_pixbuf_new_from_file("Data/splash.png", nullptr))
+	{
+		gtk_image_set_from_pixbuf(GTK_IMAGE(g_pSplash), pSplash);
+		g_object_unref(pSplash);
+	}
 
 	g_pLabel = gtk_label_new(nullptr);
 	GtkLabel *pLabel = GTK_LABEL(g_pLabel);
