@@ -576,6 +576,59 @@ TEST_F(GLES2Programs, SingleTextureEffectsFollowTheirFormulas)
 	            "LifeBar");
 }
 
+TEST_F(GLES2Programs, DistanceFieldEdgeFollowsTheMedian)
+{
+	m_State.effect = EffectMode_DistanceField;
+	const Rgba v = Bytes(40, 80, 160, 200);
+	const struct
+	{
+		Rgba texel;
+		float alpha;
+	} cases[] = {
+		// median(r, g, b): inside above 0.5, outside below; a flat area has no derivative.
+		{Bytes(250, 200, 10, 255), v.a},
+		{Bytes(250, 20, 100, 255), 0},
+		{Bytes(128, 128, 128, 255), v.a},
+		{Bytes(127, 127, 127, 255), 0},
+	};
+	for (const auto &c : cases)
+	{
+		MakeTexel(0, c.texel);
+		DrawSprites(Quad(v));
+		ExpectPixel(Centre(), {v.r, v.g, v.b, c.alpha}, "texel red " + std::to_string(c.texel.r));
+	}
+}
+
+TEST_F(GLES2Programs, TexMatrixScaleChoosesHowMuchTextureMatrixApplies)
+{
+	// Two texels, red then green; the texture matrix moves coordinates half a texture on.
+	MakeTexture(0, 2, 1, {255, 0, 0, 255, 0, 255, 0, 255});
+	m_pDisplay->TextureTranslate(0.5f, 0);
+	std::vector<SpriteVertex> v = Quad({1, 1, 1, 1});
+	for (SpriteVertex &s : v)
+		s.t.x *= 0.5f; // the red texel only
+	const float noScale[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+
+	auto draw = [&](bool bScaleArray) {
+		glClear(GL_COLOR_BUFFER_BIT);
+		m_Cache.PrepareDraw(m_State, *m_pDisplay, true, bScaleArray, false);
+		BindSprites(v);
+		if (bScaleArray)
+		{
+			glVertexAttribPointer(ShaderProgramCache::Attribute_TexMatrixScale, 2, GL_FLOAT, GL_FALSE, 0, noScale);
+			glEnableVertexAttribArray(ShaderProgramCache::Attribute_TexMatrixScale);
+		}
+		glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+		glDisableVertexAttribArray(ShaderProgramCache::Attribute_TexMatrixScale);
+		if (bScaleArray)
+			m_Cache.TexMatrixScaleArrayUsed();
+		return Centre();
+	};
+	ExpectPixel(draw(false), {0, 1, 0, 1}, "matrix applied");
+	ExpectPixel(draw(true), {1, 0, 0, 1}, "scale 0: matrix ignored");
+	ExpectPixel(draw(false), {0, 1, 0, 1}, "generic scale (1, 1) again");
+}
+
 TEST_F(GLES2Programs, TextureStagesCombineInOrder)
 {
 	const struct
