@@ -377,6 +377,24 @@ TEST_F(GLES2Programs, BrokenScriptShaderLogsOnceAndDrawsTheFallback)
 	ExpectPixel(Centre(), {0.5f, 0.5f, 1, 1}, "texture times vertex colour");
 }
 
+TEST_F(GLES2Programs, LinkFailureIsCachedAndDrawsTheFallback)
+{
+	// Compiles alone, but no vertex stage writes the varying.
+	RageShader *pShader = LoadShader("unlinked.frag", "varying vec3 v_Missing;\nvec4 Shade() { return vec4(v_Missing, 1.0); }\n");
+	ASSERT_NE(pShader, nullptr);
+	m_State.pShader = pShader;
+
+	TestSupport::RecentLogLines log;
+	DrawSprites(Quad({0, 1, 0, 1}));
+	TestSupport::GlCallCounter calls;
+	DrawSprites(Quad({0, 1, 0, 1}));
+	EXPECT_EQ(calls.CreateProgram(), 0) << "the failure is not retried";
+	EXPECT_EQ(log.Count("Error linking shader program:"), 1);
+	EXPECT_EQ(log.Count("didn't compile"), 0);
+	EXPECT_EQ(m_Cache.GetProgram(WithScriptShader(VertexColors, pShader->GetId())).name, 0u);
+	ExpectPixel(Centre(), {0, 1, 0, 1}, "vertex colour through the fallback");
+}
+
 TEST_F(GLES2Programs, TextureMatrixScaleGenericValueIsRestored)
 {
 	m_Cache.PrepareDraw(m_State, *m_pDisplay, true, false, false);
