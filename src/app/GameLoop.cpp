@@ -462,6 +462,15 @@ void RequestThemeChange(const std::string &sTheme)
 	g_sNewTheme = sTheme;
 }
 
+namespace
+{
+	// Theme scripts ask the theme manager for a change; it lands here.
+	struct InstallThemeChangeRequestHandler
+	{
+		InstallThemeChangeRequestHandler() { ThemeManager::SetThemeChangeRequestHandler(RequestThemeChange); }
+	} g_InstallThemeChangeRequestHandler;
+}
+
 void RequestGameAndThemeChange(const std::string &sGame, const std::string &sTheme)
 {
 	g_sNewGame = sGame;
