@@ -104,11 +104,12 @@ TEST_F(ThemeLuaTest, ActiveLanguageSwitchesStringsAndChains)
 
 TEST_F(ThemeLuaTest, OptionalElementMissAsksNothing)
 {
+	const int before = ScriptedDialogCount();
 	EXPECT_EQ(Eval("THEME:GetPathG('A', 'B', true)"), "");
-	EXPECT_EQ(ScriptedDialogCount(), 0);
+	EXPECT_EQ(ScriptedDialogCount(), before);
 	ScriptedDialogAnswers() = {DialogAnswer_Ignore};
 	EXPECT_EQ(Eval("THEME:GetPathG('A', 'C')"), "/Themes/_fallback/Graphics/_missing.png");
-	EXPECT_EQ(ScriptedDialogCount(), 1);
+	EXPECT_EQ(ScriptedDialogCount(), before + 1);
 }
 
 TEST_F(ThemeLuaTest, ElementPathsByCategory)
