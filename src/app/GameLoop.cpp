@@ -28,6 +28,7 @@
 #include "PlayLinkManager.h"
 #include "Preference.h"
 #include "PreferenceAccess.h"
+#include "ProfileManager.h"
 #include "RageDisplay.h"
 #include "RageException.h"
 #include "RageInput.h"
@@ -80,10 +81,23 @@ namespace
 	int g_iLogSkips = -1; // unread
 	int g_iLastFPS = 0;
 
-	// Deferred profile saves.
-	bool g_bProfileSavePending[2] = {false, false};
+	// Deferred profile saves: per player the pending flag and the profile
+	// manager's load count when it was set.
+	bool g_bProfileSavePending[NUM_PlayerNumber] = {false, false};
+	int g_iProfileLoadCountAtPending[NUM_PlayerNumber] = {0, 0};
 	int g_iStageIndexSeen = 0;
 	bool g_bBottomWasProfileSave = false;
+
+	// The profile-saving screen saves the profiles itself. Screens are told
+	// apart by their "Class" metric.
+	bool BottomScreenIsProfileSave()
+	{
+		if (SCREENMAN == nullptr || SCREENMAN->GetNumScreens() == 0 || THEME == nullptr)
+			return false;
+		const Screen *pBottom = SCREENMAN->GetScreen(0);
+		return pBottom != nullptr && THEME->HasMetric(pBottom->GetName(), "Class") &&
+			   THEME->GetMetric(pBottom->GetName(), "Class") == "ScreenProfileSave";
+	}
 
 	void TimedStep(const char *szName)
 	{
@@ -155,6 +169,17 @@ namespace
 		g_iFramesToSkip = 2;
 	}
 
+	void ReactToFocusChange()
+	{
+		if (HOOKS == nullptr || !HOOKS->TakeFocusChange())
+			return;
+		// Buttons released while the focus was away never reported it.
+		if (INPUTFILTER != nullptr)
+			INPUTFILTER->ResetAllDevices();
+		if (HOOKS->AppHasFocus() && MULTIPLAYER != nullptr)
+			MULTIPLAYER->NetworkChanged();
+	}
+
 	void ReactToWindowChanges()
 	{
 		if (ArchHooks::TakeDisplayResized())
@@ -168,6 +193,7 @@ namespace
 				SCREENMAN->SetNewScreen(pTop->GetName());
 			g_iFramesToSkip = 2;
 		}
+		ReactToFocusChange();
 	}
 
 	void PollInputDevices()
@@ -441,20 +467,41 @@ void GameLoop::ResetIdleTimer()
 
 void GameLoop::NotePendingProfileSaves()
 {
-	// Profiles and their saving screen arrive with the profile manager; until
-	// then nothing is ever pending.
-	const bool bBottomIsProfileSave = false;
+	const bool bBottomIsProfileSave = BottomScreenIsProfileSave();
 	if (g_bBottomWasProfileSave && !bBottomIsProfileSave)
-		g_bProfileSavePending[0] = g_bProfileSavePending[1] = false;
+		for (bool &bPending : g_bProfileSavePending)
+			bPending = false;
 	g_bBottomWasProfileSave = bBottomIsProfileSave;
-	if (GAMESTATE != nullptr)
-		g_iStageIndexSeen = GAMESTATE->m_iStageIndex;
+	if (GAMESTATE == nullptr)
+		return;
+	if (GAMESTATE->m_iStageIndex > g_iStageIndexSeen && PROFILEMAN != nullptr)
+	{
+		for (PlayerNumber pn = GAMESTATE->GetNextHumanPlayer(PlayerNumber_Invalid); pn != PlayerNumber_Invalid;
+			 pn = GAMESTATE->GetNextHumanPlayer(pn))
+		{
+			if (!PROFILEMAN->IsProfileLoaded(pn))
+				continue;
+			g_bProfileSavePending[pn] = true;
+			g_iProfileLoadCountAtPending[pn] = PROFILEMAN->ProfileSlotLoadCount(pn);
+		}
+	}
+	g_iStageIndexSeen = GAMESTATE->m_iStageIndex;
 }
 
 void GameLoop::SavePendingProfiles()
 {
 	NotePendingProfileSaves();
-	g_bProfileSavePending[0] = g_bProfileSavePending[1] = false;
+	if (GAMESTATE == nullptr)
+		return;
+	for (PlayerNumber pn = GAMESTATE->GetNextHumanPlayer(PlayerNumber_Invalid); pn != PlayerNumber_Invalid;
+		 pn = GAMESTATE->GetNextHumanPlayer(pn))
+	{
+		// A profile loaded since the flag was set is another player's: not saved.
+		if (g_bProfileSavePending[pn] && PROFILEMAN != nullptr && PROFILEMAN->IsProfileLoaded(pn) &&
+			PROFILEMAN->ProfileSlotLoadCount(pn) == g_iProfileLoadCountAtPending[pn])
+			GAMESTATE->SavePlayerProfile(pn);
+		g_bProfileSavePending[pn] = false;
+	}
 }
 
 void RequestThemeChange(const std::string &sTheme)

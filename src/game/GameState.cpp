@@ -1,12 +1,15 @@
 #include "GameState.h"
 
 #include "lua.h"
+#include "lauxlib.h"
 
 #include "Game.h"
+#include "GlobalInput.h"
 #include "LuaBinding.h"
 #include "ManagerCallLog.h"
 #include "MessageManager.h"
 #include "RageException.h"
+#include "RageUtil.h"
 
 GameState *GAMESTATE = nullptr;
 
@@ -48,6 +51,11 @@ void GameState::SaveLocalData()
 	ManagerCallLog::Record("GameState::SaveLocalData");
 }
 
+void GameState::SavePlayerProfile(PlayerNumber pn)
+{
+	ManagerCallLog::Record(FormatString("GameState::SavePlayerProfile P%d", pn + 1));
+}
+
 void GameState::SetCoins(int iCoins)
 {
 	m_iCoins = iCoins;
@@ -68,7 +76,24 @@ public:
 		lua_pushinteger(L, p->GetCoins());
 		return 1;
 	}
-	LunaGameState() : Luna<GameState>("GameState") { ADD_METHOD(GetCoins); }
+	// InsertCoin([count]): count coins (1 when absent; negative takes away),
+	// not counted in the bookkeeping.
+	static int InsertCoin(GameState *p, lua_State *L)
+	{
+		::InsertCoin(static_cast<int>(luaL_optinteger(L, 1, 1)), false);
+		COMMON_RETURN_SELF;
+	}
+	static int InsertCredit(GameState *p, lua_State *L)
+	{
+		::InsertCredit();
+		COMMON_RETURN_SELF;
+	}
+	LunaGameState() : Luna<GameState>("GameState")
+	{
+		ADD_METHOD(GetCoins);
+		ADD_METHOD(InsertCoin);
+		ADD_METHOD(InsertCredit);
+	}
 };
 
 LUA_REGISTER_CLASS(GameState)
@@ -79,4 +104,12 @@ PlayerNumber GameState::GetNextHumanPlayer(PlayerNumber pn) const
 		if (m_bSideIsJoined[p])
 			return static_cast<PlayerNumber>(p);
 	return PlayerNumber_Invalid;
+}
+
+int GameState::GetNumSidesJoined() const
+{
+	int iJoined = 0;
+	for (bool bJoined : m_bSideIsJoined)
+		iJoined += bJoined ? 1 : 0;
+	return iJoined;
 }

@@ -22,6 +22,10 @@ public:
 	// PlayerNumber_Invalid when none.
 	PlayerNumber GetNextHumanPlayer(PlayerNumber pn) const;
 	bool m_bSideIsJoined[NUM_PlayerNumber] = {false, false};
+	int GetNumSidesJoined() const;
+	// Joins the sides not yet joined when credits and the top screen allow;
+	// true when one joined. Joining comes with the credits rules: none yet.
+	bool AutoJoinPlayers() { return false; }
 	void SetGame(const Game *pGame);
 	// Fatal when no game is set.
 	const Game *GetCurrentGame() const;
@@ -29,6 +33,8 @@ public:
 	void Update(float fDeltaTime);
 	// Bookkeeping and machine profile.
 	void SaveLocalData();
+	// Saves the player's loaded profile (mounting its memory card when it came from one).
+	void SavePlayerProfile(PlayerNumber pn);
 
 	int GetCoins() const { return m_iCoins; }
 	// Every change broadcasts "CoinsChanged".
