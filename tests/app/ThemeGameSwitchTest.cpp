@@ -1,0 +1,117 @@
+// A theme that names its game in "Common" "Game" switches to it and keeps the
+// player's game in "GameBeforeTheme"; a theme without one brings it back.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "Dialog.h"
+#include "Game.h"
+#include "GameMain.h"
+#include "GameManager.h"
+#include "GameState.h"
+#include "LuaManager.h"
+#include "MessageManager.h"
+#include "PreferenceAccess.h"
+#include "PrefsManager.h"
+#include "RageFileManager.h"
+#include "RecentLogLines.h"
+#include "TestSupport.h"
+#include "ThemeManager.h"
+
+namespace
+{
+	class ThemeGameSwitch : public ::testing::Test
+	{
+	protected:
+		void SetUp() override
+		{
+			TestSupport::EnsureLog();
+			Dialog::SetCountOnly(true);
+			new LuaManager;
+			new MessageManager;
+			std::filesystem::copy(std::string(KORR_SOURCE_DIR) + "/Themes", m_Dir / "Themes",
+				std::filesystem::copy_options::recursive);
+			TestSupport::WriteOsFile(m_Dir / "Themes/PumpTheme/metrics.ini", "[Common]\nGame=\"pump\"\n");
+			TestSupport::WriteOsFile(m_Dir / "Themes/TechnoTheme/metrics.ini", "[Common]\nGame=\"techno\"\n");
+			TestSupport::WriteOsFile(m_Dir / "Themes/NoGameTheme/metrics.ini", "[Common]\n");
+			TestSupport::WriteOsFile(m_Dir / "Themes/OddTheme/metrics.ini", "[Common]\nGame=\"nosuchgame\"\n");
+			FILEMAN = new RageFileManager("");
+			FILEMAN->Mount("dir", m_Dir.Path(), "/");
+			PREFSMAN = new PrefsManager;
+			THEME = new ThemeManager;
+			GAMEMAN = new GameManager;
+			GAMESTATE = new GameState;
+			PreferenceAccess::Set("GameBeforeTheme", std::string());
+			PreferenceAccess::Set("CurrentGame", std::string("dance"));
+			GAMESTATE->SetGame(GAMEMAN->FindGame("dance"));
+		}
+
+		void TearDown() override
+		{
+			delete GAMESTATE;
+			GAMESTATE = nullptr;
+			delete GAMEMAN;
+			GAMEMAN = nullptr;
+			delete THEME;
+			THEME = nullptr;
+			delete PREFSMAN;
+			PREFSMAN = nullptr;
+			delete FILEMAN;
+			FILEMAN = nullptr;
+			delete MESSAGEMAN;
+			delete LUA;
+			LUA = nullptr;
+		}
+
+		// Loads the theme and applies its game; true when the game changed.
+		static bool UseTheme(const std::string &sTheme)
+		{
+			THEME->SwitchThemeAndLanguage(sTheme, "en", false);
+			return SwitchToThemeGame();
+		}
+
+		static std::string CurrentGame() { return GAMESTATE->GetCurrentGame()->m_szName; }
+
+		TestSupport::TempDir m_Dir;
+	};
+}
+
+TEST_F(ThemeGameSwitch, ThemeGameIsPlayedAndThePlayersGameComesBack)
+{
+	{
+		TestSupport::RecentLogLines log;
+		EXPECT_TRUE(UseTheme("PumpTheme"));
+		EXPECT_EQ(CurrentGame(), "pump");
+		EXPECT_EQ(PreferenceAccess::GetString("GameBeforeTheme"), "dance");
+		EXPECT_EQ(PreferenceAccess::GetString("CurrentGame"), "dance") << "the player's choice stays";
+		EXPECT_EQ(log.Count("Theme PumpTheme: playing pump"), 1);
+	}
+	// A second theme with its own game keeps the player's game remembered.
+	EXPECT_TRUE(UseTheme("TechnoTheme"));
+	EXPECT_EQ(CurrentGame(), "techno");
+	EXPECT_EQ(PreferenceAccess::GetString("GameBeforeTheme"), "dance");
+
+	TestSupport::RecentLogLines log;
+	EXPECT_TRUE(UseTheme("NoGameTheme"));
+	EXPECT_EQ(CurrentGame(), "dance");
+	EXPECT_EQ(PreferenceAccess::GetString("GameBeforeTheme"), "");
+	EXPECT_EQ(PreferenceAccess::GetString("Theme"), "NoGameTheme");
+	EXPECT_EQ(log.Count("Theme NoGameTheme: playing dance"), 1);
+
+	// Nothing to bring back now.
+	EXPECT_FALSE(UseTheme("NoGameTheme"));
+}
+
+TEST_F(ThemeGameSwitch, UnknownOrCurrentGameChangesNothing)
+{
+	EXPECT_FALSE(UseTheme("OddTheme"));
+	EXPECT_FALSE(UseTheme("NoGameTheme"));
+	EXPECT_EQ(CurrentGame(), "dance");
+	EXPECT_EQ(PreferenceAccess::GetString("GameBeforeTheme"), "");
+
+	GAMESTATE->SetGame(GAMEMAN->FindGame("pump"));
+	EXPECT_FALSE(UseTheme("PumpTheme")) << "already playing it";
+	EXPECT_EQ(PreferenceAccess::GetString("GameBeforeTheme"), "");
+}
