@@ -1,5 +1,6 @@
 #include "GameLoop.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 
@@ -35,6 +36,7 @@
 #include "RageLog.h"
 #include "RageSoundManager.h"
 #include "RageTextureManager.h"
+#include "RageThreads.h"
 #include "RageTimer.h"
 #include "RageUtil.h"
 #include "ScreenManager.h"
@@ -97,6 +99,15 @@ namespace
 		const Screen *pBottom = SCREENMAN->GetScreen(0);
 		return pBottom != nullptr && THEME->HasMetric(pBottom->GetName(), "Class") &&
 			   THEME->GetMetric(pBottom->GetName(), "Class") == "ScreenProfileSave";
+	}
+
+	// Seconds since the frame timer was last taken; restarts it.
+	float TakeFrameSeconds()
+	{
+		const uint64_t iNow = Now();
+		const float fSeconds = static_cast<float>(iNow - g_iFrameTimerUs) / 1000000.0f;
+		g_iFrameTimerUs = iNow;
+		return fSeconds;
 	}
 
 	void TimedStep(const char *szName)
@@ -358,9 +369,7 @@ void GameLoop::UpdateFrame()
 	}
 	else
 	{
-		const uint64_t iNow = Now();
-		fDeltaTime = static_cast<float>(iNow - g_iFrameTimerUs) / 1000000.0f;
-		g_iFrameTimerUs = iNow;
+		fDeltaTime = TakeFrameSeconds();
 	}
 	CheckTimerSkip(fDeltaTime);
 	fDeltaTime *= g_fUpdateRate;
@@ -502,6 +511,124 @@ void GameLoop::SavePendingProfiles()
 			GAMESTATE->SavePlayerProfile(pn);
 		g_bProfileSavePending[pn] = false;
 	}
+}
+
+namespace
+{
+	// Draws and updates the screens on a thread of its own while active. One
+	// object, made at the first start, lives (with its thread) to the end of
+	// the process.
+	class ConcurrentRenderer
+	{
+	public:
+		ConcurrentRenderer() : m_Event("ConcurrentRenderer")
+		{
+			m_Thread.SetName("ConcurrentRenderer");
+			m_Thread.Create(StartRenderThread, this);
+		}
+
+		void Start()
+		{
+			DISPLAY->BeginConcurrentMainThread();
+			m_Event.Lock();
+			ASSERT(m_State == RENDERING_IDLE);
+			m_State = RENDERING_START;
+			m_Event.Signal();
+			while (m_State != RENDERING_ACTIVE)
+				m_Event.Wait();
+			m_Event.Unlock();
+		}
+
+		void Finish()
+		{
+			m_Event.Lock();
+			ASSERT(m_State == RENDERING_ACTIVE);
+			m_State = RENDERING_END;
+			m_Event.Signal();
+			while (m_State != RENDERING_IDLE)
+				m_Event.Wait();
+			m_Event.Unlock();
+			DISPLAY->EndConcurrentMainThread();
+		}
+
+	private:
+		enum State
+		{
+			RENDERING_IDLE,
+			RENDERING_START,
+			RENDERING_ACTIVE,
+			RENDERING_END
+		};
+
+		static int StartRenderThread(void *p)
+		{
+			static_cast<ConcurrentRenderer *>(p)->RenderThread();
+			return 0;
+		}
+
+		// Under the event's lock, then wakes the main thread.
+		void SetState(State state)
+		{
+			m_Event.Lock();
+			m_State = state;
+			m_Event.Signal();
+			m_Event.Unlock();
+		}
+
+		void RenderThread()
+		{
+			ASSERT(SCREENMAN != nullptr);
+			while (!m_bShutdown)
+			{
+				m_Event.Lock();
+				while (m_State == RENDERING_IDLE && !m_bShutdown)
+					m_Event.Wait();
+				m_Event.Unlock();
+
+				if (m_State == RENDERING_START)
+				{
+					DISPLAY->BeginConcurrentRendering();
+					HOOKS->PrepareRenderThread();
+					LOG->LogTrace("ConcurrentRenderer::RenderThread start");
+					SetState(RENDERING_ACTIVE);
+				}
+				// The state changes only under the lock; here it is read without.
+				while (m_State == RENDERING_ACTIVE)
+				{
+					SCREENMAN->Draw();
+					SCREENMAN->Update(TakeFrameSeconds());
+				}
+				if (m_State == RENDERING_END)
+				{
+					LOG->LogTrace("ConcurrentRenderer::RenderThread done");
+					DISPLAY->EndConcurrentRendering();
+					SetState(RENDERING_IDLE);
+				}
+			}
+		}
+
+		RageThread m_Thread;
+		RageEvent m_Event;
+		std::atomic<bool> m_bShutdown{false};
+		std::atomic<State> m_State{RENDERING_IDLE};
+	};
+
+	ConcurrentRenderer *g_pConcurrentRenderer = nullptr;
+}
+
+void StartConcurrentRendering()
+{
+	if (g_pConcurrentRenderer == nullptr)
+		g_pConcurrentRenderer = new ConcurrentRenderer;
+	g_pConcurrentRenderer->Start();
+}
+
+void FinishConcurrentRendering()
+{
+	// Never started: not active either.
+	if (g_pConcurrentRenderer == nullptr)
+		FAIL_M("Assertion 'm_State == RENDERING_ACTIVE' failed");
+	g_pConcurrentRenderer->Finish();
 }
 
 void RequestThemeChange(const std::string &sTheme)
