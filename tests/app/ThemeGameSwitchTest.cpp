@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -11,12 +12,17 @@
 #include "GameMain.h"
 #include "GameManager.h"
 #include "GameState.h"
+#include "GlobalInput.h"
 #include "LuaManager.h"
+#include "ManagerCallLog.h"
 #include "MessageManager.h"
+#include "NoteSkinManager.h"
 #include "PreferenceAccess.h"
 #include "PrefsManager.h"
 #include "RageFileManager.h"
+#include "RageTextureManager.h"
 #include "RecentLogLines.h"
+#include "ScreenManager.h"
 #include "TestSupport.h"
 #include "ThemeManager.h"
 
@@ -114,4 +120,83 @@ TEST_F(ThemeGameSwitch, UnknownOrCurrentGameChangesNothing)
 	GAMESTATE->SetGame(GAMEMAN->FindGame("pump"));
 	EXPECT_FALSE(UseTheme("PumpTheme")) << "already playing it";
 	EXPECT_EQ(PreferenceAccess::GetString("GameBeforeTheme"), "");
+}
+
+namespace
+{
+	// The developer's F2 chords, on the loaded theme.
+	class ReloadKeys : public ThemeGameSwitch
+	{
+	protected:
+		void SetUp() override
+		{
+			ThemeGameSwitch::SetUp();
+			THEME->SwitchThemeAndLanguage("Korrindale", "en", false);
+			SCREENMAN = new ScreenManager;
+			TEXTUREMAN = new RageTextureManager;
+			NOTESKIN = new NoteSkinManager;
+			ManagerCallLog::Enable(true);
+		}
+
+		void TearDown() override
+		{
+			ManagerCallLog::Enable(false);
+			delete NOTESKIN;
+			NOTESKIN = nullptr;
+			delete TEXTUREMAN;
+			TEXTUREMAN = nullptr;
+			delete SCREENMAN;
+			SCREENMAN = nullptr;
+			ThemeGameSwitch::TearDown();
+		}
+
+		static DeviceInput Key(DeviceButton button)
+		{
+			DeviceInput di;
+			di.device = DEVICE_KEYBOARD;
+			di.button = button;
+			di.down = true;
+			return di;
+		}
+	};
+}
+
+TEST_F(ReloadKeys, EachF2ChordReloadsItsOwnPart)
+{
+	struct Case
+	{
+		std::vector<DeviceButton> held;
+		const char *szMessage;
+		std::vector<std::string> calls;
+	};
+	const Case cases[] = {
+		{{KEY_LCTRL, KEY_RSHIFT}, "Reloaded overlay screens", {}},
+		{{KEY_RCTRL}, "Reloaded scripts", {}},
+		{{KEY_LSHIFT}, "Reloaded metrics",
+			{"NoteSkinManager::RefreshNoteSkinData", "CodeDetector::RefreshCacheItems()"}},
+		{{}, "Reloaded metrics and textures",
+			{"RageTextureManager::ReloadTextures", "NoteSkinManager::RefreshNoteSkinData",
+				"CodeDetector::RefreshCacheItems()"}},
+	};
+	for (const Case &c : cases)
+	{
+		MappedInput input;
+		input.DeviceI = Key(KEY_F2);
+		for (DeviceButton button : c.held)
+			input.InputList.push_back(Key(button));
+		input.InputList.push_back(input.DeviceI);
+		ManagerCallLog::Clear();
+		TestSupport::RecentLogLines log;
+		EXPECT_TRUE(HandleGlobalInputs(input)) << c.szMessage;
+		std::vector<std::string> calls;
+		for (const std::string &call : ManagerCallLog::Take())
+			if (call.find("Update") == std::string::npos)
+				calls.push_back(call);
+		EXPECT_EQ(calls, c.calls) << c.szMessage;
+		int iExact = 0;
+		for (const std::string &line : log.Lines())
+			iExact += line.size() >= std::strlen(c.szMessage) &&
+					  line.compare(line.size() - std::strlen(c.szMessage), std::string::npos, c.szMessage) == 0;
+		EXPECT_EQ(iExact, 1) << c.szMessage;
+	}
 }
