@@ -117,6 +117,7 @@ void Screen::Init()
 	LIGHTS_MODE = sLightsMode.empty() ? LightsMode_Invalid : StringToLightsMode(sLightsMode);
 
 	m_Codes.Load(sGroup);
+	SetFOV(0);
 	m_smPopMessage = SM_None;
 	m_bRunning = false;
 	m_bInCallbacks = false;
@@ -257,7 +258,7 @@ void Screen::DropQueuedMessagesNamed(const ScreenMessage &sm)
 
 bool Screen::Input(const MappedInput &input)
 {
-	Message msg("");
+	Message msg("Code");
 	if (m_Codes.InputMessage(input, msg))
 	{
 		HandleMessage(msg);
