@@ -1,5 +1,7 @@
 #include "GameState.h"
 
+#include <algorithm>
+
 #include "lua.h"
 #include "lauxlib.h"
 
@@ -8,10 +10,20 @@
 #include "LuaBinding.h"
 #include "ManagerCallLog.h"
 #include "MessageManager.h"
+#include "Bookkeeper.h"
+#include "GamePreferences.h"
+#include "Preference.h"
+#include "PreferenceAccess.h"
 #include "RageException.h"
 #include "RageUtil.h"
+#include "Screen.h"
+#include "ScreenManager.h"
+#include "ThemeManager.h"
 
 GameState *GAMESTATE = nullptr;
+
+// Players join as soon as their credits are in.
+static Preference<bool> g_bAutoJoin("AutoJoin", false);
 
 GameState::GameState()
 {
@@ -108,8 +120,51 @@ PlayerNumber GameState::GetNextHumanPlayer(PlayerNumber pn) const
 
 int GameState::GetNumSidesJoined() const
 {
-	int iJoined = 0;
+	int iCount = 0;
 	for (bool bJoined : m_bSideIsJoined)
-		iJoined += bJoined ? 1 : 0;
-	return iJoined;
+		iCount += bJoined ? 1 : 0;
+	return iCount;
+}
+
+void GameState::JoinPlayer(PlayerNumber pn)
+{
+	m_bSideIsJoined[pn] = true;
+	if (MESSAGEMAN != nullptr)
+		MESSAGEMAN->Broadcast("PlayerJoined");
+}
+
+bool GameState::PlayersCanJoin() const
+{
+	if (GetNumSidesJoined() == 0)
+		return true;
+	if (THEME == nullptr || !THEME->HasMetric("GameState", "AllowLateJoin") ||
+		!THEME->GetMetricB("GameState", "AllowLateJoin"))
+		return false;
+	const Screen *pTop = SCREENMAN != nullptr ? SCREENMAN->GetTopScreen() : nullptr;
+	return pTop == nullptr || pTop->AllowLateJoin();
+}
+
+bool GameState::JoinPlayersWithCredits()
+{
+	const int iCoinsPerCredit = std::max(PreferenceAccess::GetInt("CoinsPerCredit", 1), 1);
+	bool bJoined = false;
+	for (int p = 0; p < NUM_PlayerNumber; ++p)
+	{
+		if (!PlayersCanJoin())
+			break;
+		if (m_bSideIsJoined[p] || m_iCoins < iCoinsPerCredit)
+			continue;
+		SetCoins(m_iCoins - iCoinsPerCredit);
+		JoinPlayer(static_cast<PlayerNumber>(p));
+		if (BOOKKEEPER != nullptr)
+			BOOKKEEPER->SaveCoinCount(m_iCoins);
+		bJoined = true;
+	}
+	return bJoined;
+}
+
+CoinMode GameState::GetCoinMode() const
+{
+	const CoinMode mode = GamePreferences::m_CoinMode.Get();
+	return mode == CoinMode_Pay && IsEventMode() ? CoinMode_Free : mode;
 }

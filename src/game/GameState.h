@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "GameConstantsAndTypes.h"
 #include "PlayerNumber.h"
 
 struct Game;
@@ -23,9 +24,20 @@ public:
 	PlayerNumber GetNextHumanPlayer(PlayerNumber pn) const;
 	bool m_bSideIsJoined[NUM_PlayerNumber] = {false, false};
 	int GetNumSidesJoined() const;
+	// Joins the side and broadcasts "PlayerJoined".
+	void JoinPlayer(PlayerNumber pn);
+	// True when nobody is joined, or a late join is allowed by the metric
+	// "AllowLateJoin" of the group "GameState" and by the top screen.
+	// Least form: every game has a style for two players.
+	bool PlayersCanJoin() const;
+	// For player 1 then player 2, while sides may join: a side not joined
+	// with a credit's coins inserted pays them and joins. True when one did.
+	bool JoinPlayersWithCredits();
+	// The "CoinMode" preference, with Pay read as Free in event mode.
+	CoinMode GetCoinMode() const;
 	// Joins the sides not yet joined when credits and the top screen allow;
-	// true when one joined. Joining comes with the credits rules: none yet.
-	bool AutoJoinPlayers() { return false; }
+	// true when one joined.
+	bool AutoJoinPlayers() { return JoinPlayersWithCredits(); }
 	void SetGame(const Game *pGame);
 	// Fatal when no game is set.
 	const Game *GetCurrentGame() const;
