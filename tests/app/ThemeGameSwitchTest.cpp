@@ -200,3 +200,42 @@ TEST_F(ReloadKeys, EachF2ChordReloadsItsOwnPart)
 		EXPECT_EQ(iExact, 1) << c.szMessage;
 	}
 }
+
+namespace
+{
+	// Coins with the theme's shared sounds loaded.
+	class CoinSounds : public ReloadKeys
+	{
+	protected:
+		void SetUp() override
+		{
+			ReloadKeys::SetUp();
+			SCREENMAN->ThemeChanged();
+			PreferenceAccess::Set("CoinsPerCredit", 2);
+			PreferenceAccess::Set("MaxNumCredits", 3);
+		}
+
+		// The sounds played by inserting the coins into the count given.
+		static std::vector<std::string> SoundsOfInserting(int iBefore, int iCoins)
+		{
+			GAMESTATE->SetCoins(iBefore);
+			ManagerCallLog::Clear();
+			InsertCoin(iCoins, false);
+			std::vector<std::string> sounds;
+			for (const std::string &call : ManagerCallLog::Take())
+				if (call.rfind("RageSound::Play(", 0) == 0)
+					sounds.push_back(call.substr(call.rfind('/') + 1));
+			return sounds;
+		}
+	};
+}
+
+TEST_F(CoinSounds, CoinSoundUntilTheCapThenTheInvalidOne)
+{
+	EXPECT_EQ(SoundsOfInserting(5, 1), std::vector<std::string>{"Common coin.wav)"});
+	EXPECT_EQ(GAMESTATE->GetCoins(), 6);
+	EXPECT_EQ(SoundsOfInserting(6, 1), std::vector<std::string>{"Common invalid.wav)"});
+	EXPECT_EQ(GAMESTATE->GetCoins(), 6);
+	EXPECT_TRUE(SoundsOfInserting(2, -5).empty()) << "taking coins away plays nothing";
+	EXPECT_EQ(GAMESTATE->GetCoins(), 2);
+}
