@@ -1,5 +1,7 @@
 #include "Actor.h"
 
+#include <algorithm>
+
 #include "lua.h"
 #include "lauxlib.h"
 
@@ -16,7 +18,9 @@ Actor::Actor(const Actor &other)
 	: MessageSubscriber(other), m_sName(other.m_sName), m_Current(other.m_Current), m_Tweens(other.m_Tweens),
 	  m_Commands(other.m_Commands), m_pLuaInstance(new LuaClass(*other.m_pLuaInstance)),
 	  m_bFirstUpdate(other.m_bFirstUpdate), m_bVisible(other.m_bVisible), m_Diffuse(other.m_Diffuse),
-	  m_pShader(other.m_pShader)
+	  m_pShader(other.m_pShader), m_fHibernateSecondsLeft(other.m_fHibernateSecondsLeft),
+	  m_iDrawOrder(other.m_iDrawOrder), m_bEffectOn(other.m_bEffectOn), m_fUnzoomedWidth(other.m_fUnzoomedWidth),
+	  m_fUnzoomedHeight(other.m_fUnzoomedHeight)
 {
 }
 
@@ -26,10 +30,54 @@ Actor::~Actor()
 	delete m_pLuaInstance;
 }
 
-void Actor::BeginTweening(float)
+void Actor::BeginTweening(float fSeconds)
 {
 	TweenState dest = DestTweenState();
-	m_Tweens.push_back(dest);
+	m_Tweens.push_back({dest, std::max(fSeconds, 0.0f)});
+}
+
+void Actor::FinishTweening()
+{
+	if (!m_Tweens.empty())
+		m_Current = m_Tweens.back().state;
+	m_Tweens.clear();
+}
+
+float Actor::GetTweenTimeLeft() const
+{
+	float fSeconds = m_fHibernateSecondsLeft;
+	for (const QueuedTween &tween : m_Tweens)
+		fSeconds += tween.fSecondsLeft;
+	return fSeconds;
+}
+
+void Actor::UpdateInternal(float fDeltaTime)
+{
+	while (!m_Tweens.empty())
+	{
+		QueuedTween &front = m_Tweens.front();
+		if (front.fSecondsLeft > fDeltaTime)
+		{
+			front.fSecondsLeft -= fDeltaTime;
+			return;
+		}
+		fDeltaTime -= front.fSecondsLeft;
+		m_Current = front.state;
+		m_Tweens.erase(m_Tweens.begin());
+	}
+}
+
+bool Actor::GetScreenRect(float &fLeft, float &fTop, float &fRight, float &fBottom) const
+{
+	if (m_fUnzoomedWidth <= 0 || m_fUnzoomedHeight <= 0)
+		return false;
+	const float fHalfWidth = m_fUnzoomedWidth * m_Current.fZoomX / 2;
+	const float fHalfHeight = m_fUnzoomedHeight * m_Current.fZoomY / 2;
+	fLeft = m_Current.fX - fHalfWidth;
+	fRight = m_Current.fX + fHalfWidth;
+	fTop = m_Current.fY - fHalfHeight;
+	fBottom = m_Current.fY + fHalfHeight;
+	return true;
 }
 
 void Actor::BlendTweenStates(TweenState &out, const TweenState &a, const TweenState &b, float f)
@@ -58,7 +106,7 @@ void Actor::AddCommand(const std::string &sName, const AutoPtrCopyOnWrite<LuaRef
 
 void Actor::HandleMessage(const Message &msg)
 {
-	auto it = m_Commands.find(msg.GetName() + "Message");
+	auto it = m_Commands.find(msg.IsBroadcast() ? msg.GetName() + "Message" : msg.GetName());
 	if (it == m_Commands.end() || !it->second.IsSet() || it->second->HoldsNil())
 		return;
 
@@ -87,12 +135,21 @@ void Actor::PushSelfAsClass(lua_State *L, const char *szClassName)
 void Actor::Update(float fDeltaTime)
 {
 	m_bFirstUpdate = false;
-	UpdateInternal(fDeltaTime * GameLoop::GetUpdateRate());
+	fDeltaTime *= GameLoop::GetUpdateRate();
+	if (m_fHibernateSecondsLeft > 0)
+	{
+		const float fSlept = std::min(m_fHibernateSecondsLeft, fDeltaTime);
+		m_fHibernateSecondsLeft -= fSlept;
+		fDeltaTime -= fSlept;
+		if (m_fHibernateSecondsLeft > 0)
+			return;
+	}
+	UpdateInternal(fDeltaTime);
 }
 
 void Actor::Draw()
 {
-	if (!m_bVisible)
+	if (!m_bVisible || m_fHibernateSecondsLeft > 0)
 		return;
 	BeginDraw();
 	DrawPrimitives();
@@ -179,6 +236,16 @@ public:
 		lua_pushnumber(L, p->GetCurrentState().fY);
 		return 1;
 	}
+	static int draworder(Actor *p, lua_State *L)
+	{
+		p->SetDrawOrder(static_cast<int>(luaL_checkinteger(L, 1)));
+		COMMON_RETURN_SELF;
+	}
+	static int finishtweening(Actor *p, lua_State *L)
+	{
+		p->FinishTweening();
+		COMMON_RETURN_SELF;
+	}
 	static int GetName(Actor *p, lua_State *L)
 	{
 		lua_pushstring(L, p->GetName().c_str());
@@ -207,6 +274,8 @@ public:
 		ADD_METHOD(rotationz);
 		ADD_METHOD(GetX);
 		ADD_METHOD(GetY);
+		ADD_METHOD(draworder);
+		ADD_METHOD(finishtweening);
 		ADD_METHOD(GetName);
 		ADD_METHOD(GetParent);
 		ADD_METHOD(SetShader);

@@ -1,6 +1,11 @@
 #include "ActorUtil.h"
 
 #include <map>
+#include <set>
+
+#include "Actor.h"
+#include "RageException.h"
+#include "ThemeManager.h"
 
 #include "RageFileManager.h"
 #include "RageUtil.h"
@@ -27,4 +32,40 @@ FileType ActorUtil::GetFileType(const std::string &path)
 	if (IsADirectory(path))
 		return FT_Directory;
 	return FileType_Invalid;
+}
+
+void ActorUtil::LoadCommandsFromMetrics(Actor &actor, const std::string &sGroup)
+{
+	const std::string &sName = actor.GetName();
+	ASSERT(!sName.empty());
+	if (THEME == nullptr)
+		return;
+	static const std::string sSuffix = "Command";
+	std::set<std::string> metrics;
+	THEME->GetMetricNamesWithPrefix(sGroup, sName, metrics);
+	for (const std::string &sMetric : metrics)
+	{
+		if (sMetric.size() <= sName.size() + sSuffix.size() ||
+			sMetric.compare(sMetric.size() - sSuffix.size(), sSuffix.size(), sSuffix) != 0)
+			continue;
+		const std::string sCommand = sMetric.substr(sName.size(), sMetric.size() - sName.size() - sSuffix.size());
+		actor.AddCommand(sCommand, THEME->GetMetricLuaShared(sGroup, sMetric));
+	}
+}
+
+void ActorUtil::SetXYFromMetrics(Actor &actor, const std::string &sGroup)
+{
+	ASSERT(!actor.GetName().empty());
+	if (THEME == nullptr)
+		return;
+	auto read = [&](const char *szAxis) {
+		const std::string sMetric = actor.GetName() + szAxis;
+		return THEME->HasMetric(sGroup, sMetric) ? THEME->GetMetricF(sGroup, sMetric) : 0.0f;
+	};
+	const float fX = read("X"), fY = read("Y");
+	if (fX == 0 && fY == 0)
+		return;
+	TweenState &state = actor.DestTweenState();
+	state.fX = fX;
+	state.fY = fY;
 }

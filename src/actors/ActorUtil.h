@@ -1,7 +1,10 @@
 #pragma once
-// Actor utilities. Least form: the actor file kind of a path.
+// Actor utilities. Least form: the actor file kind of a path and the
+// per-actor metrics of a group.
 
 #include <string>
+
+class Actor;
 
 enum FileType
 {
@@ -23,4 +26,10 @@ namespace ActorUtil
 	// By the lower-cased extension; a folder of the file system is a directory;
 	// FileType_Invalid for no known kind.
 	FileType GetFileType(const std::string &path);
+	// Every metric of the group whose name starts with the actor's name and
+	// ends in "Command" becomes the actor's command named by the text between.
+	void LoadCommandsFromMetrics(Actor &actor, const std::string &sGroup);
+	// The metrics of the actor's name followed by "X" and "Y"; the actor moves
+	// only when either is not 0.
+	void SetXYFromMetrics(Actor &actor, const std::string &sGroup);
 }

@@ -117,6 +117,7 @@ void Screen::Init()
 	LIGHTS_MODE = sLightsMode.empty() ? LightsMode_Invalid : StringToLightsMode(sLightsMode);
 
 	m_Codes.Load(sGroup);
+	SetFOV(0);
 	m_smPopMessage = SM_None;
 	m_bRunning = false;
 	m_bInCallbacks = false;
@@ -182,7 +183,8 @@ void Screen::BeginScreen()
 	m_fLockInputSecs = 0;
 	RunScreenOnCommand();
 	// The theme's callbacks stay shut until the screen's first update.
-	if (m_fLockInputSecs == 0)
+	m_bBeginLock = m_fLockInputSecs == 0;
+	if (m_bBeginLock)
 		m_fLockInputSecs = 0.0001f;
 
 	if (m_bBeginAlreadyPlayed)
@@ -209,6 +211,13 @@ void Screen::Update(float fDeltaTime)
 {
 	ActorFrame::Update(fDeltaTime);
 	m_fLockInputSecs = std::max(m_fLockInputSecs - fDeltaTime, 0.0f);
+	// The screen manager zeroes the first update after a screen change; the
+	// begin lock must still end with it, or Start and Back stay refused.
+	if (m_bBeginLock)
+	{
+		m_bBeginLock = false;
+		m_fLockInputSecs = 0;
+	}
 
 	std::stable_sort(m_QueuedMessages.begin(), m_QueuedMessages.end(),
 		[](const QueuedScreenMessage &a, const QueuedScreenMessage &b) { return a.fDelay < b.fDelay; });
@@ -257,7 +266,7 @@ void Screen::DropQueuedMessagesNamed(const ScreenMessage &sm)
 
 bool Screen::Input(const MappedInput &input)
 {
-	Message msg("");
+	Message msg("Code");
 	if (m_Codes.InputMessage(input, msg))
 	{
 		HandleMessage(msg);

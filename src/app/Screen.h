@@ -89,7 +89,11 @@ public:
 	void SetPopMessage(const ScreenMessage &sm) { m_smPopMessage = sm; }
 	bool IsRunning() const { return m_bRunning; }
 	float GetInputLock() const { return m_fLockInputSecs; }
-	void SetInputLock(float fSeconds) { m_fLockInputSecs = fSeconds; }
+	void SetInputLock(float fSeconds)
+	{
+		m_fLockInputSecs = fSeconds;
+		m_bBeginLock = false;
+	}
 	uint64_t GetGeneration() const { return m_iGeneration; }
 
 	// ---- The theme's input callbacks and remote-menu reader ----
@@ -139,6 +143,8 @@ private:
 	std::string m_sNextScreen;
 	std::string m_sPrevScreen;
 	float m_fLockInputSecs = 0;
+	// The lock is BeginScreen's own, lifted by the next update.
+	bool m_bBeginLock = false;
 	bool m_bBeginAlreadyPlayed = false;
 	std::map<const void *, LuaReference> m_InputCallbacks;
 	LuaReference m_RemoteMenuReader;

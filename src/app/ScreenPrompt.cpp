@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "ActorUtil.h"
 #include "MessageManager.h"
 #include "RageException.h"
 #include "RageUtil.h"
+#include "ScreenDimensions.h"
 #include "ScreenManager.h"
 #include "ThemeManager.h"
+#include "TouchGesture.h"
 
 REGISTER_SCREEN_CLASS(ScreenPrompt);
 
@@ -71,10 +74,12 @@ void ScreenPrompt::Init()
 
 	m_textQuestion.LoadFromFont(ElementPath(EC_FONTS, sGroup, "question"));
 	m_textQuestion.SetName("Question");
+	ActorUtil::LoadCommandsFromMetrics(m_textQuestion, sGroup);
 	AddChild(&m_textQuestion);
 
 	m_sprCursor.Load(ElementPath(EC_GRAPHICS, sGroup, "cursor"));
 	m_sprCursor->SetName("Cursor");
+	ActorUtil::LoadCommandsFromMetrics(*m_sprCursor, sGroup);
 	AddChild(m_sprCursor);
 
 	for (BitmapText &answer : m_textAnswer)
@@ -93,6 +98,7 @@ void ScreenPrompt::BeginScreen()
 	m_Answer = static_cast<PromptAnswer>(std::clamp(static_cast<int>(g_DefaultAnswer), 0, static_cast<int>(g_PromptType)));
 
 	m_textQuestion.SetText(g_sText);
+	ActorUtil::SetXYFromMetrics(m_textQuestion, GetName());
 	m_textQuestion.HandleMessage(Message("On"));
 	m_sprCursor->HandleMessage(Message("On"));
 
@@ -107,6 +113,7 @@ void ScreenPrompt::BeginScreen()
 			continue;
 		}
 		answer.SetName(FormatString("Answer%dOf%d", i + 1, iNumAnswers));
+		ActorUtil::LoadCommandsFromMetrics(answer, sGroup);
 		std::string sLabel = g_PromptType == PromptType_OK
 			? ThemeString(sGroup, "OK")
 			: ThemeString(sGroup, PromptAnswerToString(static_cast<PromptAnswer>(i)));
@@ -119,6 +126,7 @@ void ScreenPrompt::BeginScreen()
 		}
 		answer.SetText(sLabel);
 		answer.HandleMessage(Message("On"));
+		ActorUtil::SetXYFromMetrics(answer, sGroup);
 	}
 	PositionCursor();
 }
@@ -156,9 +164,44 @@ bool ScreenPrompt::MoveAnswer(int iDir)
 	const int iNew = m_Answer + iDir;
 	if (iNew < 0 || iNew > iLast)
 		return false;
-	m_Answer = static_cast<PromptAnswer>(iNew);
-	PositionCursor();
+	ChooseAnswer(static_cast<PromptAnswer>(iNew));
 	m_sndChange.Play(true);
+	return true;
+}
+
+void ScreenPrompt::ChooseAnswer(PromptAnswer pa)
+{
+	m_textAnswer[m_Answer].StopEffect();
+	m_Answer = pa;
+	PositionCursor();
+}
+
+bool ScreenPrompt::HandleTouchGesture(const TouchGesture &gesture)
+{
+	if (gesture.kind != TouchGestureKind_Tap)
+		return false;
+	if (IsTransitioning())
+		return true;
+	if (g_PromptType == PromptType_OK)
+	{
+		End(false);
+		return true;
+	}
+	const float fMargin =
+		std::min(ScreenDimensions::GetScreenWidth(), ScreenDimensions::GetScreenHeight()) * 24.0f / 480.0f;
+	for (int i = 0; i <= g_PromptType && i < NUM_PromptAnswer; ++i)
+	{
+		float fLeft, fTop, fRight, fBottom;
+		if (!m_textAnswer[i].GetScreenRect(fLeft, fTop, fRight, fBottom))
+			continue;
+		if (gesture.fX < fLeft - fMargin || gesture.fX > fRight + fMargin || gesture.fY < fTop - fMargin ||
+			gesture.fY > fBottom + fMargin)
+			continue;
+		if (i != m_Answer)
+			ChooseAnswer(static_cast<PromptAnswer>(i));
+		End(false);
+		return true;
+	}
 	return true;
 }
 

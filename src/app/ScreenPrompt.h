@@ -48,6 +48,8 @@ public:
 	void Init() override;
 	void BeginScreen() override;
 	bool Input(const MappedInput &input) override;
+	// A tap chooses the answer it lands on (with a margin) and ends the prompt.
+	bool HandleTouchGesture(const TouchGesture &gesture) override;
 	bool MenuLeft(const MappedInput &input) override;
 	bool MenuRight(const MappedInput &input) override;
 	bool MenuStart(const MappedInput &input) override;
@@ -57,12 +59,16 @@ public:
 	PromptAnswer GetCurrentAnswer() const { return m_Answer; }
 	const BitmapText &GetQuestion() const { return m_textQuestion; }
 	const BitmapText &GetAnswerText(int i) const { return m_textAnswer[i]; }
+	BitmapText &GetAnswerText(int i) { return m_textAnswer[i]; }
+	const Actor *GetCursor() const { return m_sprCursor; }
 
 protected:
 	virtual void End(bool bCancelled);
 
 private:
 	bool MoveAnswer(int iDir);
+	// Switches the current answer's effect off and makes pa current.
+	void ChooseAnswer(PromptAnswer pa);
 	void PositionCursor();
 
 	BitmapText m_textQuestion;

@@ -1,12 +1,15 @@
 #include "ScreenTextEntry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
 #include "lua.h"
 #include "lauxlib.h"
 
+#include "ActorUtil.h"
 #include "ArchHooks.h"
+#include "GlyphAliases.h"
 #include "InputFilter.h"
 #include "LuaBinding.h"
 #include "LuaManager.h"
@@ -16,6 +19,7 @@
 #include "RageLog.h"
 #include "RageUnicode.h"
 #include "RageUtil.h"
+#include "ScreenDimensions.h"
 #include "ScreenManager.h"
 #include "ScreenPrompt.h"
 #include "SoftKeyboard.h"
@@ -229,10 +233,12 @@ void ScreenTextEntry::Init()
 
 	m_textQuestion.LoadFromFont(ElementPath(EC_FONTS, sGroup, "question"));
 	m_textQuestion.SetName("Question");
+	ActorUtil::LoadCommandsFromMetrics(m_textQuestion, sGroup);
 	AddChild(&m_textQuestion);
 
 	m_textAnswer.LoadFromFont(ElementPath(EC_FONTS, sGroup, "answer"));
 	m_textAnswer.SetName("Answer");
+	ActorUtil::LoadCommandsFromMetrics(m_textAnswer, sGroup);
 	AddChild(&m_textAnswer);
 
 	m_bShowAnswerCaret = false;
@@ -247,6 +253,11 @@ void ScreenTextEntry::BeginScreen()
 	m_sAnswer = Utf8ToWide(g_sInitialAnswer);
 	ScreenWithMenuElements::BeginScreen();
 	m_textQuestion.SetText(g_sQuestion);
+	ActorUtil::SetXYFromMetrics(m_textQuestion, GetName());
+	ActorUtil::SetXYFromMetrics(m_textAnswer, GetName());
+	m_fKeyboardOffset = 0;
+	m_fQuestionBaseY = m_textQuestion.GetCurrentState().fY;
+	m_fAnswerBaseY = m_textAnswer.GetCurrentState().fY;
 	RefreshAnswerText();
 }
 
@@ -266,6 +277,34 @@ void ScreenTextEntry::Update(float fDeltaTime)
 		RefreshAnswerText();
 	}
 	UpdateSoftKeyboard();
+	UpdateKeyboardOffset(fDeltaTime);
+}
+
+void ScreenTextEntry::UpdateKeyboardOffset(float fDeltaTime)
+{
+	float fTarget = 0;
+	const float fCovered = m_bSoftKeyboardShown ? SoftKeyboard::GetCoveredFraction() : 0;
+	if (fCovered > 0)
+	{
+		const float fHeight = ScreenDimensions::GetScreenHeight();
+		const float fAnswerHalf = m_textAnswer.GetZoomedHeight() * 0.5f;
+		const float fQuestionHalf = m_textQuestion.GetZoomedHeight() * 0.5f;
+		// The answer's bottom 16 units above the keyboard; the question's top
+		// 16 units below the screen's top.
+		const float fAnswerLimit = (fHeight - fCovered * fHeight) - 16 - (m_fAnswerBaseY + fAnswerHalf);
+		const float fQuestionLimit = 16 - (m_fQuestionBaseY - fQuestionHalf);
+		if (fQuestionLimit < 0)
+			fTarget = std::max(fQuestionLimit, std::min(fAnswerLimit, 0.0f));
+	}
+	if (fTarget == m_fKeyboardOffset)
+		return;
+	const float k = 12 * fDeltaTime;
+	float fNew = k >= 1 ? fTarget : m_fKeyboardOffset + (fTarget - m_fKeyboardOffset) * k;
+	if (std::abs(fTarget - fNew) < 0.5f)
+		fNew = fTarget;
+	m_fKeyboardOffset = fNew;
+	m_textQuestion.DestTweenState().fY = m_fQuestionBaseY + fNew;
+	m_textAnswer.DestTweenState().fY = m_fAnswerBaseY + fNew;
 }
 
 void ScreenTextEntry::RefreshAnswerText()
@@ -277,6 +316,7 @@ void ScreenTextEntry::RefreshAnswerText()
 		sDisplay = g_pFormatAnswerForDisplay(sDisplay);
 	const bool bRoom = static_cast<int>(iDisplayBytes) < g_iMaxInputLength;
 	sDisplay += ThemeString("ScreenTextEntry", m_bShowAnswerCaret && bRoom ? "AnswerCaret" : "AnswerBlank");
+	GlyphAliases::ReplaceMarkers(sDisplay);
 	m_textAnswer.SetText(sDisplay);
 }
 
@@ -387,7 +427,11 @@ void ScreenTextEntry::Finish(bool bCancelled)
 		return;
 	}
 	if (g_pOnOK != nullptr)
-		g_pOnOK(sAnswer);
+	{
+		std::string sShown = sAnswer;
+		GlyphAliases::ReplaceMarkers(sShown);
+		g_pOnOK(sShown);
+	}
 	StartTransitioningScreen(SM_GoToNextScreen);
 	if (SCREENMAN != nullptr)
 		SCREENMAN->PlayStartSound();

@@ -64,6 +64,10 @@ public:
 	std::string GetAnswer() const;
 	const BitmapText &GetQuestionText() const { return m_textQuestion; }
 	const BitmapText &GetAnswerText() const { return m_textAnswer; }
+	BitmapText &GetQuestionText() { return m_textQuestion; }
+	BitmapText &GetAnswerText() { return m_textAnswer; }
+	// How far the question and the answer are moved up, out of the soft keyboard's way.
+	float GetKeyboardOffset() const { return m_fKeyboardOffset; }
 
 protected:
 	void AppendToAnswer(const std::string &s);
@@ -72,6 +76,8 @@ protected:
 
 private:
 	void UpdateSoftKeyboard();
+	// Moves the texts toward the place that keeps the answer above the soft keyboard.
+	void UpdateKeyboardOffset(float fDeltaTime);
 
 	std::wstring m_sAnswer;
 	bool m_bShowAnswerCaret = false;
@@ -81,6 +87,9 @@ private:
 	RageSound m_sndBackspace;
 	double m_fLastCaretToggle = 0;
 	bool m_bSoftKeyboardShown = false;
+	float m_fKeyboardOffset = 0;
+	float m_fQuestionBaseY = 0;
+	float m_fAnswerBaseY = 0;
 };
 
 class ScreenTextEntryVisual : public ScreenTextEntry

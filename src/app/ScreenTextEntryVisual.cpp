@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "ActorUtil.h"
 #include "MessageManager.h"
 #include "ScreenTextEntry.h"
 #include "ThemeManager.h"
@@ -57,8 +58,11 @@ void ScreenTextEntryVisual::Init()
 
 	m_sprCursor.Load(THEME != nullptr ? THEME->GetPathG(sGroup, "cursor") : std::string());
 	m_sprCursor->SetName("Cursor");
+	ActorUtil::LoadCommandsFromMetrics(*m_sprCursor, sGroup);
 	AddChild(m_sprCursor);
 
+	// Every key is made as one template would be: font, name "Keys", the
+	// commands of that name, then "Init".
 	const std::string sFont = THEME != nullptr ? THEME->GetPathF(sGroup, "keyboard") : std::string();
 	for (int r = 0; r < NUM_KEYBOARD_ROWS; ++r)
 	{
@@ -67,6 +71,8 @@ void ScreenTextEntryVisual::Init()
 			BitmapText *pKey = new BitmapText;
 			pKey->LoadFromFont(sFont);
 			pKey->SetName("Keys");
+			ActorUtil::LoadCommandsFromMetrics(*pKey, sGroup);
+			pKey->HandleMessage(Message("Init"));
 			std::string sLabel = g_szKeys[r][c];
 			if (r == SPECIAL_ROW && !sLabel.empty() && THEME != nullptr && THEME->HasString(sGroup, sLabel))
 				sLabel = THEME->GetString(sGroup, sLabel);

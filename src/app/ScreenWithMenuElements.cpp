@@ -6,6 +6,8 @@
 #include "lua.h"
 #include "lauxlib.h"
 
+#include "ActorUtil.h"
+#include "GameConstantsAndTypes.h"
 #include "GameSoundManager.h"
 #include "GameState.h"
 #include "LuaBinding.h"
@@ -15,6 +17,7 @@
 #include "MenuTimer.h"
 #include "MessageManager.h"
 #include "Preference.h"
+#include "PreferenceAccess.h"
 #include "RageException.h"
 #include "RageLog.h"
 #include "RageUtil.h"
@@ -92,6 +95,8 @@ void ScreenWithMenuElements::Init()
 			m_MemoryCardDisplay[p] = new MemoryCardDisplay;
 			m_MemoryCardDisplay[p]->Load(static_cast<PlayerNumber>(p));
 			m_MemoryCardDisplay[p]->SetName(FormatString("MemoryCardDisplayP%d", p + 1));
+			ActorUtil::LoadCommandsFromMetrics(*m_MemoryCardDisplay[p], sGroup);
+			ActorUtil::SetXYFromMetrics(*m_MemoryCardDisplay[p], sGroup);
 			AddChild(m_MemoryCardDisplay[p]);
 		}
 	}
@@ -107,13 +112,17 @@ void ScreenWithMenuElements::Init()
 		m_MenuTimer->SetName("Timer");
 		if (MetricB("TimerStealth") || sTimerMode == "AlwaysOnStealth")
 			m_MenuTimer->EnableStealth(true);
+		ActorUtil::LoadCommandsFromMetrics(*m_MenuTimer, sGroup);
+		ActorUtil::SetXYFromMetrics(*m_MenuTimer, sGroup);
 		RestartMenuTimer();
 		AddChild(m_MenuTimer);
 	}
 
-	// Children go in draw order: underlay -100, the icons, timer and
-	// decorations 0, overlay 100, transitions 200.
-	LoadElementChild(m_sprUnderlay, "underlay", "Underlay");
+	// BeginScreen sorts the children: underlay -100, the icons, timer and
+	// decorations 0 unless their commands say otherwise, overlay 100,
+	// transitions 200.
+	LoadElementChild(m_sprUnderlay, "underlay", "Underlay", -100);
+	LoadElementChild(m_sprOverlay, "overlay", "Overlay", 100);
 
 	AutoActor decorations;
 	decorations.LoadBGAnimationElement(sGroup, "decorations");
@@ -123,11 +132,8 @@ void ScreenWithMenuElements::Init()
 		for (Actor *pChild : m_vDecorations)
 			AddChild(pChild);
 		// The screen owns them now; the frame lets them go without deleting.
-		for (Actor *pChild : m_vDecorations)
-			pFrame->RemoveChild(pChild);
+		pFrame->RemoveAllChildren();
 	}
-
-	LoadElementChild(m_sprOverlay, "overlay", "Overlay");
 
 	LoadTransition(m_In, "In", "in");
 	LoadTransition(m_Out, "Out", "out");
@@ -138,11 +144,13 @@ void ScreenWithMenuElements::Init()
 }
 
 void ScreenWithMenuElements::LoadElementChild(AutoActor &actor, const std::string &sElement,
-	const std::string &sName)
+	const std::string &sName, int iDrawOrder)
 {
 	actor.Load(THEME != nullptr ? THEME->GetPathB(GetName(), sElement) : std::string());
 	actor->SetName(sName);
+	actor->SetDrawOrder(iDrawOrder);
 	AddChild(actor);
+	ActorUtil::LoadCommandsFromMetrics(*actor, GetName());
 }
 
 void ScreenWithMenuElements::LoadTransition(Transition &transition, const std::string &sName,
@@ -150,7 +158,9 @@ void ScreenWithMenuElements::LoadTransition(Transition &transition, const std::s
 {
 	transition.SetName(sName);
 	transition.Load(THEME != nullptr ? THEME->GetPathB(GetName(), sElement) : std::string());
+	transition.SetDrawOrder(200);
 	AddChild(&transition);
+	ActorUtil::LoadCommandsFromMetrics(transition, GetName());
 }
 
 void ScreenWithMenuElements::BeginScreen()
@@ -162,6 +172,7 @@ void ScreenWithMenuElements::BeginScreen()
 	m_Cancel.Reset();
 
 	PlayOnCommand();
+	SortByDrawOrder();
 	m_In.StartTransitioning(SM_DoneFadingIn);
 
 	if (SOUND != nullptr)
@@ -169,6 +180,12 @@ void ScreenWithMenuElements::BeginScreen()
 	StartPlayingMusic();
 
 	HandleMessage(Message("FirstUpdate"));
+
+	// Credits inserted while a player is in join the other side at once.
+	if (GAMESTATE != nullptr && GAMESTATE->GetCoinMode() == CoinMode_Pay &&
+		PreferenceAccess::GetBool("AutoJoin", false) && GAMESTATE->GetNumSidesJoined() > 0 &&
+		GAMESTATE->JoinPlayersWithCredits() && SCREENMAN != nullptr)
+		SCREENMAN->PlayStartSound();
 }
 
 void ScreenWithMenuElements::HandleScreenMessage(const ScreenMessage &sm)
@@ -216,9 +233,8 @@ void ScreenWithMenuElements::StartTransitioningScreen(const ScreenMessage &smSen
 	m_Out.StartTransitioning(smSendWhenDone);
 	if (MetricB("WaitForChildrenBeforeTweeningOut"))
 	{
-		// The screen's own tweens are not tracked yet: nothing to wait for.
-		const float fScreenTweenLeft = 0;
-		m_Out.SetHibernate(std::max(fScreenTweenLeft - m_Out.GetTweenTimeLeft(), 0.0f));
+		// The out transition ends with the screen's last tween.
+		m_Out.SetHibernate(std::max(GetTweenTimeLeft() - m_Out.GetTweenTimeLeft(), 0.0f));
 	}
 }
 

@@ -56,7 +56,7 @@ public:
 	const std::string &GetMusicPath() const { return m_sPathToMusic; }
 
 private:
-	void LoadElementChild(AutoActor &actor, const std::string &sElement, const std::string &sName);
+	void LoadElementChild(AutoActor &actor, const std::string &sElement, const std::string &sName, int iDrawOrder);
 	void LoadTransition(Transition &transition, const std::string &sName, const std::string &sElement);
 
 	bool m_bShouldAllowLateJoin = false;

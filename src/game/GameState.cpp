@@ -1,14 +1,29 @@
 #include "GameState.h"
 
+#include <algorithm>
+
 #include "lua.h"
+#include "lauxlib.h"
 
 #include "Game.h"
+#include "GlobalInput.h"
 #include "LuaBinding.h"
 #include "ManagerCallLog.h"
 #include "MessageManager.h"
+#include "Bookkeeper.h"
+#include "GamePreferences.h"
+#include "Preference.h"
+#include "PreferenceAccess.h"
 #include "RageException.h"
+#include "RageUtil.h"
+#include "Screen.h"
+#include "ScreenManager.h"
+#include "ThemeManager.h"
 
 GameState *GAMESTATE = nullptr;
+
+// Players join as soon as their credits are in.
+static Preference<bool> g_bAutoJoin("AutoJoin", false);
 
 GameState::GameState()
 {
@@ -48,6 +63,11 @@ void GameState::SaveLocalData()
 	ManagerCallLog::Record("GameState::SaveLocalData");
 }
 
+void GameState::SavePlayerProfile(PlayerNumber pn)
+{
+	ManagerCallLog::Record(FormatString("GameState::SavePlayerProfile P%d", pn + 1));
+}
+
 void GameState::SetCoins(int iCoins)
 {
 	m_iCoins = iCoins;
@@ -68,7 +88,24 @@ public:
 		lua_pushinteger(L, p->GetCoins());
 		return 1;
 	}
-	LunaGameState() : Luna<GameState>("GameState") { ADD_METHOD(GetCoins); }
+	// InsertCoin([count]): count coins (1 when absent; negative takes away),
+	// not counted in the bookkeeping.
+	static int InsertCoin(GameState *p, lua_State *L)
+	{
+		::InsertCoin(static_cast<int>(luaL_optinteger(L, 1, 1)), false);
+		COMMON_RETURN_SELF;
+	}
+	static int InsertCredit(GameState *p, lua_State *L)
+	{
+		::InsertCredit();
+		COMMON_RETURN_SELF;
+	}
+	LunaGameState() : Luna<GameState>("GameState")
+	{
+		ADD_METHOD(GetCoins);
+		ADD_METHOD(InsertCoin);
+		ADD_METHOD(InsertCredit);
+	}
 };
 
 LUA_REGISTER_CLASS(GameState)
@@ -79,4 +116,55 @@ PlayerNumber GameState::GetNextHumanPlayer(PlayerNumber pn) const
 		if (m_bSideIsJoined[p])
 			return static_cast<PlayerNumber>(p);
 	return PlayerNumber_Invalid;
+}
+
+int GameState::GetNumSidesJoined() const
+{
+	int iCount = 0;
+	for (bool bJoined : m_bSideIsJoined)
+		iCount += bJoined ? 1 : 0;
+	return iCount;
+}
+
+void GameState::JoinPlayer(PlayerNumber pn)
+{
+	m_bSideIsJoined[pn] = true;
+	if (MESSAGEMAN != nullptr)
+		MESSAGEMAN->Broadcast("PlayerJoined");
+}
+
+bool GameState::PlayersCanJoin() const
+{
+	if (GetNumSidesJoined() == 0)
+		return true;
+	if (THEME == nullptr || !THEME->HasMetric("GameState", "AllowLateJoin") ||
+		!THEME->GetMetricB("GameState", "AllowLateJoin"))
+		return false;
+	const Screen *pTop = SCREENMAN != nullptr ? SCREENMAN->GetTopScreen() : nullptr;
+	return pTop == nullptr || pTop->AllowLateJoin();
+}
+
+bool GameState::JoinPlayersWithCredits()
+{
+	const int iCoinsPerCredit = std::max(PreferenceAccess::GetInt("CoinsPerCredit", 1), 1);
+	bool bJoined = false;
+	for (int p = 0; p < NUM_PlayerNumber; ++p)
+	{
+		if (!PlayersCanJoin())
+			break;
+		if (m_bSideIsJoined[p] || m_iCoins < iCoinsPerCredit)
+			continue;
+		SetCoins(m_iCoins - iCoinsPerCredit);
+		JoinPlayer(static_cast<PlayerNumber>(p));
+		if (BOOKKEEPER != nullptr)
+			BOOKKEEPER->SaveCoinCount(m_iCoins);
+		bJoined = true;
+	}
+	return bJoined;
+}
+
+CoinMode GameState::GetCoinMode() const
+{
+	const CoinMode mode = GamePreferences::m_CoinMode.Get();
+	return mode == CoinMode_Pay && IsEventMode() ? CoinMode_Free : mode;
 }

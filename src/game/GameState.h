@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "GameConstantsAndTypes.h"
 #include "PlayerNumber.h"
 
 struct Game;
@@ -22,6 +23,21 @@ public:
 	// PlayerNumber_Invalid when none.
 	PlayerNumber GetNextHumanPlayer(PlayerNumber pn) const;
 	bool m_bSideIsJoined[NUM_PlayerNumber] = {false, false};
+	int GetNumSidesJoined() const;
+	// Joins the side and broadcasts "PlayerJoined".
+	void JoinPlayer(PlayerNumber pn);
+	// True when nobody is joined, or a late join is allowed by the metric
+	// "AllowLateJoin" of the group "GameState" and by the top screen.
+	// Least form: every game has a style for two players.
+	bool PlayersCanJoin() const;
+	// For player 1 then player 2, while sides may join: a side not joined
+	// with a credit's coins inserted pays them and joins. True when one did.
+	bool JoinPlayersWithCredits();
+	// The "CoinMode" preference, with Pay read as Free in event mode.
+	CoinMode GetCoinMode() const;
+	// Joins the sides not yet joined when credits and the top screen allow;
+	// true when one joined.
+	bool AutoJoinPlayers() { return JoinPlayersWithCredits(); }
 	void SetGame(const Game *pGame);
 	// Fatal when no game is set.
 	const Game *GetCurrentGame() const;
@@ -29,6 +45,8 @@ public:
 	void Update(float fDeltaTime);
 	// Bookkeeping and machine profile.
 	void SaveLocalData();
+	// Saves the player's loaded profile (mounting its memory card when it came from one).
+	void SavePlayerProfile(PlayerNumber pn);
 
 	int GetCoins() const { return m_iCoins; }
 	// Every change broadcasts "CoinsChanged".

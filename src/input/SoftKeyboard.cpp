@@ -25,7 +25,7 @@ bool SoftKeyboard::IsShown()
 	return g_bShown;
 }
 
-float SoftKeyboard::CoveredFraction()
+float SoftKeyboard::GetCoveredFraction()
 {
 	std::lock_guard<std::mutex> lock(g_Lock);
 	return g_bShown ? g_fCoveredFraction : 0;

@@ -26,7 +26,7 @@ namespace SoftKeyboard
 	void SetShown(bool bShown);
 	bool IsShown();
 	// The fraction (0 to 1) of the screen height the shown keyboard covers.
-	float CoveredFraction();
+	float GetCoveredFraction();
 	void SetCoveredFraction(float fFraction);
 	// The pending edits in order; the queue is emptied.
 	std::vector<Edit> TakeEdits();

@@ -7,17 +7,23 @@
 
 void Transition::Load(const std::string &sPath)
 {
+	RemoveAllChildren();
 	m_Actor.Load(sPath);
+	AddChild(m_Actor);
 	m_State = waiting;
 }
 
 void Transition::Update(float fDeltaTime)
 {
-	if (m_fHibernate > 0)
+	// The hibernation is spent here, so the transition's own time starts
+	// with the rest of the step.
+	if (GetHibernate() > 0)
 	{
-		const float fUsed = std::min(m_fHibernate, fDeltaTime);
-		m_fHibernate -= fUsed;
+		const float fUsed = std::min(GetHibernate(), fDeltaTime);
+		SetHibernate(GetHibernate() - fUsed);
 		fDeltaTime -= fUsed;
+		if (GetHibernate() > 0)
+			return;
 	}
 	ActorFrame::Update(fDeltaTime);
 	if (m_State != transitioning)
@@ -34,7 +40,15 @@ void Transition::Reset()
 {
 	m_State = waiting;
 	m_fTimeLeft = 0;
-	m_fHibernate = 0;
+	SetHibernate(0);
+	if (m_Actor.IsLoaded())
+		m_Actor->FinishTweening();
+}
+
+void Transition::Draw()
+{
+	if (m_State != waiting)
+		ActorFrame::Draw();
 }
 
 void Transition::StartTransitioning(const ScreenMessage &sm)

@@ -1,7 +1,8 @@
 #pragma once
 // A screen transition: one loaded actor run once, then a screen message sent
 // to the top screen. Least form: the actor is empty and the transition's
-// length is set by SetTransitionSeconds (0 by default).
+// length is set by SetTransitionSeconds (0 by default). A waiting transition
+// is not drawn.
 
 #include <string>
 
@@ -21,6 +22,7 @@ public:
 
 	void Load(const std::string &sPath);
 	void Update(float fDeltaTime) override;
+	void Draw() override;
 	// Back to waiting, with its tweens finished.
 	void Reset();
 	// Only while waiting and loaded: hands the actor "StartTransitioning",
@@ -31,12 +33,9 @@ public:
 	bool IsTransitioning() const { return m_State == transitioning; }
 	bool IsFinished() const { return m_State == finished; }
 	// The actor's tween time left while transitioning, else 0.
-	float GetTweenTimeLeft() const { return m_State == transitioning ? m_fTimeLeft : 0; }
+	float GetTweenTimeLeft() const override { return m_State == transitioning ? m_fTimeLeft : 0; }
 	// How long a transition runs once started.
 	void SetTransitionSeconds(float fSeconds) { m_fLength = fSeconds; }
-	// Seconds the transition neither updates nor draws.
-	void SetHibernate(float fSeconds) { m_fHibernate = fSeconds; }
-	float GetHibernate() const { return m_fHibernate; }
 
 private:
 	AutoActor m_Actor;
@@ -44,5 +43,4 @@ private:
 	ScreenMessage m_MessageToSendWhenDone;
 	float m_fLength = 0;
 	float m_fTimeLeft = 0;
-	float m_fHibernate = 0;
 };
