@@ -399,3 +399,64 @@ TEST_F(OpenGLShaders, BrokenScriptShaderWarnsOncePerContext)
 	ApplyScriptShader(pShader);
 	EXPECT_EQ(log.Count(sWarning), 2);
 }
+
+TEST_F(OpenGLShaders, CelPassLightsInTwoBands)
+{
+	InitShaders();
+	const Bytes texel{200, 160, 100, 255};
+	const GLuint tex = MakeTexture(texel);
+	BindTextures(tex, 0);
+	const float light[4] = {0, 0, 1, 0};
+	glMatrixMode(GL_MODELVIEW);
+	glLoadIdentity();
+	glLightfv(GL_LIGHT0, GL_POSITION, light);
+	const float ambient[4] = {0.2f, 0.2f, 0.2f, 1};
+	glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, ambient);
+	const float a = std::sqrt(3 * 0.2f * 0.2f);
+
+	struct Case
+	{
+		Vector3 normal;
+		Color expected;
+	};
+	const Color t = FromBytes(texel);
+	const float dark = std::min(std::max(0.f, a) + 0.25f, 1.f);
+	const Case cases[] = {
+		{{0, 0, 1}, {t.r, t.g, t.b, 1}},                                     // facing the light
+		{{1, 0, 0}, {t.r * 0.6f * dark, t.g * 0.75f * dark, t.b * 0.9f * dark, 1}}, // side on: the dark band
+	};
+	for (const Case &c : cases)
+	{
+		glClear(GL_COLOR_BUFFER_BIT);
+		ApplyCelShaded(2, nullptr);
+		glNormal3f(c.normal.x, c.normal.y, c.normal.z);
+		DrawFullQuad({1, 1, 1, 1});
+		ApplyCelShaded(0, nullptr);
+		ExpectNear(TestSupport::GlTestContext::ReadPixel(4, 4), c.expected,
+		           "normal x " + std::to_string(c.normal.x));
+	}
+	glDeleteTextures(1, &tex);
+}
+
+TEST_F(OpenGLShaders, DistanceFieldEdgeFollowsTheMedian)
+{
+	InitShaders();
+	struct Case
+	{
+		Bytes field;
+		float alpha;
+	};
+	// The median of the three channels decides; 0.5 is the edge.
+	for (const Case &c : {Case{{255, 255, 0, 255}, 0.6f}, Case{{0, 255, 0, 255}, 0}, Case{{200, 40, 220, 255}, 0.6f}})
+	{
+		const GLuint tex = MakeTexture(c.field);
+		BindTextures(tex, 0);
+		glClear(GL_COLOR_BUFFER_BIT);
+		ApplyEffectMode(EffectMode_DistanceField, nullptr);
+		DrawFullQuad({0.2f, 0.4f, 0.6f, 0.6f});
+		ApplyEffectMode(EffectMode_Normal, nullptr);
+		ExpectNear(TestSupport::GlTestContext::ReadPixel(4, 4), {0.2f, 0.4f, 0.6f, c.alpha},
+		           "field " + std::to_string(c.field[0]) + "," + std::to_string(c.field[1]));
+		glDeleteTextures(1, &tex);
+	}
+}
