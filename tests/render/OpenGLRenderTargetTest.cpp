@@ -301,3 +301,15 @@ TEST(FullscreenTexture, DrawsOneQuadOverTheRenderSizeAndKeepsTheCamera)
 	t.reset();
 	DISPLAY = nullptr;
 }
+
+TEST_F(OpenGLRenderTarget, AHandleCreatedTwiceIsFatal)
+{
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	__GLEW_EXT_framebuffer_object = GL_FALSE;
+	m_Display->makeWindowTarget = [] { return new FakeWindowTarget; };
+	int w = 0, h = 0;
+	m_Display->CreateRenderTarget(Options(8, 8), w, h);
+	EXPECT_EXIT(m_Display->CreateRenderTarget(Options(8, 8), w, h), ::testing::ExitedWithCode(1),
+	            "g_mapRenderTargets.find\\(iTexture\\) == g_mapRenderTargets.end\\(\\)");
+	DeleteGLRenderTarget(4242);
+}
