@@ -6,7 +6,7 @@
 
 namespace TestSupport
 {
-	GlTestContext::GlTestContext(int iWidth, int iHeight)
+	GlTestContext::GlTestContext(int iWidth, int iHeight) : m_iWidth(iWidth), m_iHeight(iHeight)
 	{
 		Display *dpy = XOpenDisplay(nullptr);
 		if (dpy == nullptr)
@@ -55,7 +55,7 @@ namespace TestSupport
 			m_sError = "glewInit failed";
 			return false;
 		}
-		glViewport(0, 0, 64, 64);
+		glViewport(0, 0, m_iWidth, m_iHeight);
 		return true;
 	}
 

@@ -31,6 +31,7 @@ namespace TestSupport
 	private:
 		bool MakeContext();
 
+		int m_iWidth, m_iHeight;
 		void *m_pDisplay = nullptr; // Display *
 		unsigned long m_Window = 0;
 		void *m_pVisual = nullptr; // XVisualInfo *
