@@ -313,3 +313,28 @@ TEST_F(OpenGLRenderTarget, AHandleCreatedTwiceIsFatal)
 	            "g_mapRenderTargets.find\\(iTexture\\) == g_mapRenderTargets.end\\(\\)");
 	DeleteGLRenderTarget(4242);
 }
+
+TEST_F(OpenGLRenderTarget, TextureTargetDrawsAgainAfterANewContextAndReload)
+{
+	RageTextureKey key;
+	key.Init();
+	key.SetFilename("survivor");
+	RageTextureRenderTarget t(key, Options(8, 8));
+
+	// What a mode change with a new device does to it.
+	m_pContext->Recreate();
+	t.Invalidate();
+	DeleteAllGLRenderTargets();
+	EXPECT_EQ(t.GetTextureHandle(), 0u);
+	t.Reload();
+	ASSERT_NE(t.GetTextureHandle(), 0u);
+
+	t.BeginRenderingTo(false);
+	ResetMatrices();
+	glDisable(GL_DEPTH_TEST);
+	glDisable(GL_TEXTURE_2D);
+	DrawFullQuad({0, 0, 1, 1});
+	t.FinishRenderingTo();
+	EXPECT_EQ(TexturePixel(t.GetTextureHandle(), 2, 2, t.GetTextureWidth(), t.GetTextureHeight()),
+	          (std::array<uint8_t, 4>{0, 0, 255, 255}));
+}
