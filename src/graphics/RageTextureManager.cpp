@@ -25,6 +25,11 @@ void RageTextureManager::ReloadTextures()
 	ManagerCallLog::Record("RageTextureManager::ReloadTextures");
 }
 
+void RageTextureManager::InvalidateAllTextures()
+{
+	ManagerCallLog::Record("RageTextureManager::InvalidateAllTextures");
+}
+
 void RageTextureManager::CollectGarbage(int iMode)
 {
 	ManagerCallLog::Record("RageTextureManager::CollectGarbage(" + std::to_string(iMode) + ")");
