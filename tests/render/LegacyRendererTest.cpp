@@ -440,6 +440,55 @@ TEST_F(LegacyRenderer, StripsFansTrianglesAndSymmetricStripsCoverTheirArea)
 	m_pDisplay->EndFrame();
 }
 
+TEST_F(LegacyRenderer, ShorterSymmetricStripAfterALongerOneDrawsOnlyItsRows)
+{
+	BeginBlackFrame();
+	// Rows of left, middle, right, 80 units apart; the middle column bends
+	// so that wrong shared indices would leave gaps or spill.
+	auto rows = [](int n, VertexColor c) {
+		std::vector<SpriteVertex> v;
+		for (int r = 0; r < n; ++r)
+			for (float x : {0.f, 300.f + 20 * r, 640.f})
+			{
+				SpriteVertex s;
+				s.p = Vector3(x, 80.f * r, 0);
+				s.c = c;
+				v.push_back(s);
+			}
+		return v;
+	};
+	const std::vector<SpriteVertex> red = rows(4, VertexColor(255, 0, 0, 255));
+	m_pDisplay->DrawSymmetricQuadStrip(red.data(), 12);
+	const std::vector<SpriteVertex> green = rows(3, VertexColor(0, 255, 0, 255));
+	m_pDisplay->DrawSymmetricQuadStrip(green.data(), 9);
+	// Green over rows 0 to 160 units (0 to 80 pixels), red below to 240 units.
+	for (int x : {5, 150, 160, 315})
+	{
+		EXPECT_TRUE(Near(ReadBackBuffer(x, 5), {0, 255, 0, 255})) << x;
+		EXPECT_TRUE(Near(ReadBackBuffer(x, 75), {0, 255, 0, 255})) << x;
+		EXPECT_TRUE(Near(ReadBackBuffer(x, 85), {255, 0, 0, 255})) << x;
+		EXPECT_TRUE(Near(ReadBackBuffer(x, 125), {0, 0, 0, 255})) << x;
+	}
+	// An 8-vertex strip draws its first section only.
+	const std::vector<SpriteVertex> blue = rows(3, VertexColor(0, 0, 255, 255));
+	m_pDisplay->DrawSymmetricQuadStrip(blue.data(), 8);
+	EXPECT_TRUE(Near(ReadBackBuffer(150, 20), {0, 0, 255, 255}));
+	EXPECT_TRUE(Near(ReadBackBuffer(150, 60), {0, 255, 0, 255}));
+	m_pDisplay->EndFrame();
+}
+
+TEST_F(LegacyRenderer, LlvmpipeOffersEveryFormatButPaletted)
+{
+	for (int i = 0; i < NUM_RagePixelFormat; ++i)
+	{
+		const auto pf = static_cast<RagePixelFormat>(i);
+		EXPECT_EQ(m_pDisplay->SupportsTextureFormat(pf), pf != RagePixelFormat_PAL) << RagePixelFormatToString(pf);
+		EXPECT_EQ(m_pDisplay->SupportsTextureFormat(pf, true), pf != RagePixelFormat_PAL) << RagePixelFormatToString(pf);
+	}
+	// A paletted surface asked for as RGBA8 is found unusable and converted.
+	EXPECT_EQ(m_pDisplay->FindPixelFormat(8, 0, 0, 0, 0), RagePixelFormat_Invalid);
+}
+
 TEST_F(LegacyRenderer, DepthAndCullStatesReadBackFromGL)
 {
 	BeginBlackFrame();
