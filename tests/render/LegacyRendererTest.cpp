@@ -807,6 +807,30 @@ TEST_F(LegacyRenderer, RenderTargetDrawsAtItsRequestedSizeTopRowFirst)
 	m_pDisplay->DeleteTexture(target);
 }
 
+TEST_F(LegacyRenderer, NewContextForgetsTheOldRenderTargets)
+{
+	RenderTargetOptions options;
+	options.targetWidth = 64;
+	options.targetHeight = 64;
+	int iWidth = 0, iHeight = 0;
+	const TextureHandle before = m_pDisplay->CreateRenderTarget(options, iWidth, iHeight);
+	ASSERT_NE(before, 0u);
+
+	bool bNewDevice = false;
+	ASSERT_EQ(m_pDisplay->SetVideoMode(WindowedMode(16), bNewDevice), "");
+	ASSERT_TRUE(bNewDevice);
+	// The new context hands out names afresh, often the same ones: a target
+	// of the old context still in the map would make this fatal.
+	const TextureHandle after = m_pDisplay->CreateRenderTarget(options, iWidth, iHeight);
+	ASSERT_NE(after, 0u);
+	BeginBlackFrame();
+	m_pDisplay->SetRenderTarget(after, false);
+	EXPECT_EQ(m_pDisplay->GetRenderTarget(), after);
+	m_pDisplay->SetRenderTarget(0);
+	m_pDisplay->EndFrame();
+	m_pDisplay->DeleteTexture(after);
+}
+
 TEST_F(LegacyRenderer, SmoothLinesGetTheirWidthInWindowPixels)
 {
 	VideoModeParams p = WindowedMode();
