@@ -890,6 +890,37 @@ TEST_F(LegacyRenderer, BorderlessWindowLargerThanTheRenderSizeDrawsThroughTheFra
 	TEXTUREMAN = nullptr;
 }
 
+TEST_F(LegacyRenderer, NewContextBuildsTheEffectProgramsAndEffectModesSelectThem)
+{
+	// The built-in shader files, readable from here on; they are built with
+	// the next GL context.
+	FILEMAN->Mount("dir", KORR_SOURCE_DIR, "/");
+	bool bNewDevice = false;
+	ASSERT_EQ(m_pDisplay->SetVideoMode(WindowedMode(16), bNewDevice), "");
+	ASSERT_TRUE(bNewDevice);
+
+	EXPECT_TRUE(m_pDisplay->SupportsShaders());
+	EXPECT_TRUE(m_pDisplay->IsEffectModeSupported(EffectMode_Normal));
+	EXPECT_TRUE(m_pDisplay->IsEffectModeSupported(EffectMode_ColorBurn));
+	EXPECT_FALSE(m_pDisplay->IsEffectModeSupported(NUM_EffectMode));
+	EXPECT_TRUE(m_pDisplay->SupportsPerVertexTextureScale());
+
+	GLint iProgram = -1;
+	m_pDisplay->SetEffectMode(EffectMode_ColorBurn);
+	glGetIntegerv(GL_CURRENT_PROGRAM, &iProgram);
+	EXPECT_NE(iProgram, 0);
+	m_pDisplay->SetEffectMode(EffectMode_Normal);
+	glGetIntegerv(GL_CURRENT_PROGRAM, &iProgram);
+	EXPECT_EQ(iProgram, 0);
+
+	m_pDisplay->SetCelShaded(2);
+	glGetIntegerv(GL_CURRENT_PROGRAM, &iProgram);
+	EXPECT_NE(iProgram, 0);
+	m_pDisplay->SetCelShaded(0);
+	glGetIntegerv(GL_CURRENT_PROGRAM, &iProgram);
+	EXPECT_EQ(iProgram, 0);
+}
+
 // "opengl" in the renderer list, as the game starts it.
 class LegacyRendererStart : public TestSupport::XvfbTest
 {
