@@ -440,6 +440,55 @@ TEST_F(LegacyRenderer, StripsFansTrianglesAndSymmetricStripsCoverTheirArea)
 	m_pDisplay->EndFrame();
 }
 
+TEST_F(LegacyRenderer, ShorterSymmetricStripAfterALongerOneDrawsOnlyItsRows)
+{
+	BeginBlackFrame();
+	// Rows of left, middle, right, 80 units apart; the middle column bends
+	// so that wrong shared indices would leave gaps or spill.
+	auto rows = [](int n, VertexColor c) {
+		std::vector<SpriteVertex> v;
+		for (int r = 0; r < n; ++r)
+			for (float x : {0.f, 300.f + 20 * r, 640.f})
+			{
+				SpriteVertex s;
+				s.p = Vector3(x, 80.f * r, 0);
+				s.c = c;
+				v.push_back(s);
+			}
+		return v;
+	};
+	const std::vector<SpriteVertex> red = rows(4, VertexColor(255, 0, 0, 255));
+	m_pDisplay->DrawSymmetricQuadStrip(red.data(), 12);
+	const std::vector<SpriteVertex> green = rows(3, VertexColor(0, 255, 0, 255));
+	m_pDisplay->DrawSymmetricQuadStrip(green.data(), 9);
+	// Green over rows 0 to 160 units (0 to 80 pixels), red below to 240 units.
+	for (int x : {5, 150, 160, 315})
+	{
+		EXPECT_TRUE(Near(ReadBackBuffer(x, 5), {0, 255, 0, 255})) << x;
+		EXPECT_TRUE(Near(ReadBackBuffer(x, 75), {0, 255, 0, 255})) << x;
+		EXPECT_TRUE(Near(ReadBackBuffer(x, 85), {255, 0, 0, 255})) << x;
+		EXPECT_TRUE(Near(ReadBackBuffer(x, 125), {0, 0, 0, 255})) << x;
+	}
+	// An 8-vertex strip draws its first section only.
+	const std::vector<SpriteVertex> blue = rows(3, VertexColor(0, 0, 255, 255));
+	m_pDisplay->DrawSymmetricQuadStrip(blue.data(), 8);
+	EXPECT_TRUE(Near(ReadBackBuffer(150, 20), {0, 0, 255, 255}));
+	EXPECT_TRUE(Near(ReadBackBuffer(150, 60), {0, 255, 0, 255}));
+	m_pDisplay->EndFrame();
+}
+
+TEST_F(LegacyRenderer, LlvmpipeOffersEveryFormatButPaletted)
+{
+	for (int i = 0; i < NUM_RagePixelFormat; ++i)
+	{
+		const auto pf = static_cast<RagePixelFormat>(i);
+		EXPECT_EQ(m_pDisplay->SupportsTextureFormat(pf), pf != RagePixelFormat_PAL) << RagePixelFormatToString(pf);
+		EXPECT_EQ(m_pDisplay->SupportsTextureFormat(pf, true), pf != RagePixelFormat_PAL) << RagePixelFormatToString(pf);
+	}
+	// A paletted surface asked for as RGBA8 is found unusable and converted.
+	EXPECT_EQ(m_pDisplay->FindPixelFormat(8, 0, 0, 0, 0), RagePixelFormat_Invalid);
+}
+
 TEST_F(LegacyRenderer, DepthAndCullStatesReadBackFromGL)
 {
 	BeginBlackFrame();
@@ -758,6 +807,30 @@ TEST_F(LegacyRenderer, RenderTargetDrawsAtItsRequestedSizeTopRowFirst)
 	m_pDisplay->DeleteTexture(target);
 }
 
+TEST_F(LegacyRenderer, NewContextForgetsTheOldRenderTargets)
+{
+	RenderTargetOptions options;
+	options.targetWidth = 64;
+	options.targetHeight = 64;
+	int iWidth = 0, iHeight = 0;
+	const TextureHandle before = m_pDisplay->CreateRenderTarget(options, iWidth, iHeight);
+	ASSERT_NE(before, 0u);
+
+	bool bNewDevice = false;
+	ASSERT_EQ(m_pDisplay->SetVideoMode(WindowedMode(16), bNewDevice), "");
+	ASSERT_TRUE(bNewDevice);
+	// The new context hands out names afresh, often the same ones: a target
+	// of the old context still in the map would make this fatal.
+	const TextureHandle after = m_pDisplay->CreateRenderTarget(options, iWidth, iHeight);
+	ASSERT_NE(after, 0u);
+	BeginBlackFrame();
+	m_pDisplay->SetRenderTarget(after, false);
+	EXPECT_EQ(m_pDisplay->GetRenderTarget(), after);
+	m_pDisplay->SetRenderTarget(0);
+	m_pDisplay->EndFrame();
+	m_pDisplay->DeleteTexture(after);
+}
+
 TEST_F(LegacyRenderer, SmoothLinesGetTheirWidthInWindowPixels)
 {
 	VideoModeParams p = WindowedMode();
@@ -815,6 +888,37 @@ TEST_F(LegacyRenderer, BorderlessWindowLargerThanTheRenderSizeDrawsThroughTheFra
 	DISPLAY = nullptr;
 	delete TEXTUREMAN;
 	TEXTUREMAN = nullptr;
+}
+
+TEST_F(LegacyRenderer, NewContextBuildsTheEffectProgramsAndEffectModesSelectThem)
+{
+	// The built-in shader files, readable from here on; they are built with
+	// the next GL context.
+	FILEMAN->Mount("dir", KORR_SOURCE_DIR, "/");
+	bool bNewDevice = false;
+	ASSERT_EQ(m_pDisplay->SetVideoMode(WindowedMode(16), bNewDevice), "");
+	ASSERT_TRUE(bNewDevice);
+
+	EXPECT_TRUE(m_pDisplay->SupportsShaders());
+	EXPECT_TRUE(m_pDisplay->IsEffectModeSupported(EffectMode_Normal));
+	EXPECT_TRUE(m_pDisplay->IsEffectModeSupported(EffectMode_ColorBurn));
+	EXPECT_FALSE(m_pDisplay->IsEffectModeSupported(NUM_EffectMode));
+	EXPECT_TRUE(m_pDisplay->SupportsPerVertexTextureScale());
+
+	GLint iProgram = -1;
+	m_pDisplay->SetEffectMode(EffectMode_ColorBurn);
+	glGetIntegerv(GL_CURRENT_PROGRAM, &iProgram);
+	EXPECT_NE(iProgram, 0);
+	m_pDisplay->SetEffectMode(EffectMode_Normal);
+	glGetIntegerv(GL_CURRENT_PROGRAM, &iProgram);
+	EXPECT_EQ(iProgram, 0);
+
+	m_pDisplay->SetCelShaded(2);
+	glGetIntegerv(GL_CURRENT_PROGRAM, &iProgram);
+	EXPECT_NE(iProgram, 0);
+	m_pDisplay->SetCelShaded(0);
+	glGetIntegerv(GL_CURRENT_PROGRAM, &iProgram);
+	EXPECT_EQ(iProgram, 0);
 }
 
 // "opengl" in the renderer list, as the game starts it.
