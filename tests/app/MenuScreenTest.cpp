@@ -12,9 +12,11 @@
 #include "CodeSet.h"
 #include "Dialog.h"
 #include "GamePreferences.h"
+#include "GameSoundManager.h"
 #include "GameState.h"
 #include "LuaManager.h"
 #include "LuaScript.h"
+#include "ManagerCallLog.h"
 #include "MenuTimer.h"
 #include "MessageManager.h"
 #include "OnlineManager.h"
@@ -115,6 +117,19 @@ CodeNames="Alpha=Bee,Gamma"
 CodeAlpha="Up,Up"
 CodeGamma=""
 ScreenCodeCommand=%function(self, params) codeSeen = params.Name .. ' ' .. params.PlayerNumber end
+
+[ScreenMusic]
+Fallback="ScreenMenu"
+PlayMusic=true
+MusicAlignBeat=false
+DelayMusicSeconds=1.5
+StopMusicOnBack=true
+
+[ScreenMusicAtOnce]
+Fallback="ScreenMusic"
+MusicAlignBeat=true
+DelayMusicSeconds=-2
+StopMusicOnBack=false
 
 [ScreenPrompt]
 QuestionX=427
@@ -493,4 +508,43 @@ TEST_F(MenuScreenTest, TextEntryShowsAndConfirmsGlyphMarkersAsTheirCharacters)
 	SCREENMAN->Input(Press(GAME_BUTTON_START));
 	EXPECT_EQ(g_sOnOK, sStart);
 	EXPECT_EQ(ScreenTextEntry::LastAnswer, "&start;") << "the kept answer is the typed text";
+}
+
+TEST_F(MenuScreenTest, MusicRequestsFollowTheMetricsAndBackStopsTheMusicWhenAsked)
+{
+	TestSupport::WriteOsFile(m_Dir / "Themes/Test/Sounds/ScreenMusic music.ogg", "");
+	FILEMAN->FlushDirCache();
+	SOUND = new GameSoundManager;
+	ManagerCallLog::Enable(true);
+	struct Case
+	{
+		const char *szScreen;
+		const char *szRequest;
+		bool bStopsOnBack;
+	} cases[] = {
+		{"ScreenMusic", "start -1.5 align 0; fallback \"\" align 1", true},
+		// A delay of 0 or less starts at once.
+		{"ScreenMusicAtOnce", "start 0 align 1; fallback \"\" align 1", false},
+	};
+	for (const Case &c : cases)
+	{
+		ManagerCallLog::Clear();
+		Show(c.szScreen);
+		std::vector<std::string> music;
+		for (const std::string &s : ManagerCallLog::Take())
+			if (s.rfind("GameSoundManager::PlayMusic", 0) == 0)
+				music.push_back(s);
+		ASSERT_EQ(music.size(), 1u) << c.szScreen;
+		EXPECT_NE(music[0].find("ScreenMusic music.ogg\" " + std::string(c.szRequest)), std::string::npos)
+			<< music[0];
+
+		SCREENMAN->Input(Press(GAME_BUTTON_BACK));
+		int iStops = 0;
+		for (const std::string &s : ManagerCallLog::Take())
+			iStops += s.rfind("GameSoundManager::PlayMusic \"\"", 0) == 0 ? 1 : 0;
+		EXPECT_EQ(iStops, c.bStopsOnBack ? 1 : 0) << c.szScreen;
+	}
+	ManagerCallLog::Enable(false);
+	delete SOUND;
+	SOUND = nullptr;
 }
