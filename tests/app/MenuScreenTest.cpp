@@ -102,6 +102,8 @@ TimerSeconds=30
 TimerOnCommand=draworder,150
 TimerX=5
 TimerY=7
+MemoryCardIcons=true
+MemoryCardDisplayP2X=40
 
 [ScreenTweenOut]
 Fallback="ScreenMenu"
@@ -321,10 +323,12 @@ TEST_F(MenuScreenTest, ChildrenAreSortedByDrawOrderWhenTheMenuBegins)
 	for (const Actor *pChild : pMenu->GetChildren())
 		names.push_back(pChild->GetName());
 	// The timer's On command moved it between the overlay and the transitions.
-	EXPECT_EQ(names, (std::vector<std::string>{"Underlay", "Overlay", "Timer", "In", "Out", "Cancel"}));
+	EXPECT_EQ(names, (std::vector<std::string>{"Underlay", "MemoryCardDisplayP1", "MemoryCardDisplayP2", "Overlay",
+				 "Timer", "In", "Out", "Cancel"}));
 	const TweenState &timer = pMenu->GetMenuTimer()->GetCurrentState();
 	EXPECT_EQ(timer.fX, 5);
 	EXPECT_EQ(timer.fY, 7);
+	EXPECT_EQ(pMenu->GetChildren()[2]->GetCurrentState().fX, 40) << "placed by its own metrics";
 	EXPECT_EQ(pMenu->GetFOV(), 0) << "a screen draws with field of view 0, not its parent's";
 }
 
