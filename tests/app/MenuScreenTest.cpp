@@ -22,6 +22,7 @@
 #include "OnlineManager.h"
 #include "PreferenceAccess.h"
 #include "PrefsManager.h"
+#include "RageInput.h"
 #include "RageFileManager.h"
 #include "RecentLogLines.h"
 #include "ScreenDimensions.h"
@@ -551,4 +552,39 @@ TEST_F(MenuScreenTest, MusicRequestsFollowTheMetricsAndBackStopsTheMusicWhenAske
 	ManagerCallLog::Enable(false);
 	delete SOUND;
 	SOUND = nullptr;
+}
+
+TEST_F(MenuScreenTest, LuaLoadedPasswordEntryShowsStarsAndHandsTheAnswerToOnOK)
+{
+	INPUTMAN = new RageInput;
+	SCREENMAN->SetNewScreen("ScreenBelow");
+	Update();
+	ScreenTextEntry::ShowTextEntry(SM_None, "", "", 0);
+	auto *pEntry = dynamic_cast<ScreenTextEntry *>(SCREENMAN->GetTopScreen());
+	ASSERT_NE(pEntry, nullptr);
+	lua_State *L = LUA->Get();
+	std::string sError;
+	EXPECT_TRUE(LuaRunScript(L,
+		"SCREENMAN:GetTopScreen():Load{Question='Secret?', MaxInputLength=3, Password=true,"
+		" OnOK=function(answer) okAnswer = answer end}",
+		"test", sError, 0, 0, false))
+		<< sError;
+	LUA->Release(L);
+	Update();
+
+	auto key = [](DeviceButton button, int iMenuButton = GameButtonType_None) {
+		MappedInput input = Press(iMenuButton);
+		input.DeviceI.device = DEVICE_KEYBOARD;
+		input.DeviceI.button = button;
+		return input;
+	};
+	for (char c : std::string("abcd"))
+		SCREENMAN->Input(key(c));
+	EXPECT_EQ(pEntry->GetAnswer(), "abc") << "the fourth letter is refused";
+	EXPECT_EQ(pEntry->GetAnswerText().GetText().substr(0, 3), "***");
+	EXPECT_EQ(pEntry->GetAnswerText().GetText().find("abc"), std::string::npos);
+	SCREENMAN->Input(key(KEY_ENTER, GAME_BUTTON_START));
+	EXPECT_EQ(LuaGlobal("okAnswer"), "abc");
+	delete INPUTMAN;
+	INPUTMAN = nullptr;
 }
