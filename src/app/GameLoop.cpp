@@ -1,5 +1,6 @@
 #include "GameLoop.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 
@@ -28,12 +29,14 @@
 #include "PlayLinkManager.h"
 #include "Preference.h"
 #include "PreferenceAccess.h"
+#include "ProfileManager.h"
 #include "RageDisplay.h"
 #include "RageException.h"
 #include "RageInput.h"
 #include "RageLog.h"
 #include "RageSoundManager.h"
 #include "RageTextureManager.h"
+#include "RageThreads.h"
 #include "RageTimer.h"
 #include "RageUtil.h"
 #include "ScreenManager.h"
@@ -80,10 +83,32 @@ namespace
 	int g_iLogSkips = -1; // unread
 	int g_iLastFPS = 0;
 
-	// Deferred profile saves.
-	bool g_bProfileSavePending[2] = {false, false};
+	// Deferred profile saves: per player the pending flag and the profile
+	// manager's load count when it was set.
+	bool g_bProfileSavePending[NUM_PlayerNumber] = {false, false};
+	int g_iProfileLoadCountAtPending[NUM_PlayerNumber] = {0, 0};
 	int g_iStageIndexSeen = 0;
 	bool g_bBottomWasProfileSave = false;
+
+	// The profile-saving screen saves the profiles itself. Screens are told
+	// apart by their "Class" metric.
+	bool BottomScreenIsProfileSave()
+	{
+		if (SCREENMAN == nullptr || SCREENMAN->GetNumScreens() == 0 || THEME == nullptr)
+			return false;
+		const Screen *pBottom = SCREENMAN->GetScreen(0);
+		return pBottom != nullptr && THEME->HasMetric(pBottom->GetName(), "Class") &&
+			   THEME->GetMetric(pBottom->GetName(), "Class") == "ScreenProfileSave";
+	}
+
+	// Seconds since the frame timer was last taken; restarts it.
+	float TakeFrameSeconds()
+	{
+		const uint64_t iNow = Now();
+		const float fSeconds = static_cast<float>(iNow - g_iFrameTimerUs) / 1000000.0f;
+		g_iFrameTimerUs = iNow;
+		return fSeconds;
+	}
 
 	void TimedStep(const char *szName)
 	{
@@ -155,6 +180,17 @@ namespace
 		g_iFramesToSkip = 2;
 	}
 
+	void ReactToFocusChange()
+	{
+		if (HOOKS == nullptr || !HOOKS->TakeFocusChange())
+			return;
+		// Buttons released while the focus was away never reported it.
+		if (INPUTFILTER != nullptr)
+			INPUTFILTER->ResetAllDevices();
+		if (HOOKS->AppHasFocus() && MULTIPLAYER != nullptr)
+			MULTIPLAYER->NetworkChanged();
+	}
+
 	void ReactToWindowChanges()
 	{
 		if (ArchHooks::TakeDisplayResized())
@@ -168,6 +204,7 @@ namespace
 				SCREENMAN->SetNewScreen(pTop->GetName());
 			g_iFramesToSkip = 2;
 		}
+		ReactToFocusChange();
 	}
 
 	void PollInputDevices()
@@ -332,9 +369,7 @@ void GameLoop::UpdateFrame()
 	}
 	else
 	{
-		const uint64_t iNow = Now();
-		fDeltaTime = static_cast<float>(iNow - g_iFrameTimerUs) / 1000000.0f;
-		g_iFrameTimerUs = iNow;
+		fDeltaTime = TakeFrameSeconds();
 	}
 	CheckTimerSkip(fDeltaTime);
 	fDeltaTime *= g_fUpdateRate;
@@ -441,25 +476,173 @@ void GameLoop::ResetIdleTimer()
 
 void GameLoop::NotePendingProfileSaves()
 {
-	// Profiles and their saving screen arrive with the profile manager; until
-	// then nothing is ever pending.
-	const bool bBottomIsProfileSave = false;
+	const bool bBottomIsProfileSave = BottomScreenIsProfileSave();
 	if (g_bBottomWasProfileSave && !bBottomIsProfileSave)
-		g_bProfileSavePending[0] = g_bProfileSavePending[1] = false;
+		for (bool &bPending : g_bProfileSavePending)
+			bPending = false;
 	g_bBottomWasProfileSave = bBottomIsProfileSave;
-	if (GAMESTATE != nullptr)
-		g_iStageIndexSeen = GAMESTATE->m_iStageIndex;
+	if (GAMESTATE == nullptr)
+		return;
+	if (GAMESTATE->m_iStageIndex > g_iStageIndexSeen && PROFILEMAN != nullptr)
+	{
+		for (PlayerNumber pn = GAMESTATE->GetNextHumanPlayer(PlayerNumber_Invalid); pn != PlayerNumber_Invalid;
+			 pn = GAMESTATE->GetNextHumanPlayer(pn))
+		{
+			if (!PROFILEMAN->IsProfileLoaded(pn))
+				continue;
+			g_bProfileSavePending[pn] = true;
+			g_iProfileLoadCountAtPending[pn] = PROFILEMAN->ProfileSlotLoadCount(pn);
+		}
+	}
+	g_iStageIndexSeen = GAMESTATE->m_iStageIndex;
 }
 
 void GameLoop::SavePendingProfiles()
 {
 	NotePendingProfileSaves();
-	g_bProfileSavePending[0] = g_bProfileSavePending[1] = false;
+	if (GAMESTATE == nullptr)
+		return;
+	for (PlayerNumber pn = GAMESTATE->GetNextHumanPlayer(PlayerNumber_Invalid); pn != PlayerNumber_Invalid;
+		 pn = GAMESTATE->GetNextHumanPlayer(pn))
+	{
+		// A profile loaded since the flag was set is another player's: not saved.
+		if (g_bProfileSavePending[pn] && PROFILEMAN != nullptr && PROFILEMAN->IsProfileLoaded(pn) &&
+			PROFILEMAN->ProfileSlotLoadCount(pn) == g_iProfileLoadCountAtPending[pn])
+			GAMESTATE->SavePlayerProfile(pn);
+		g_bProfileSavePending[pn] = false;
+	}
+}
+
+namespace
+{
+	// Draws and updates the screens on a thread of its own while active. One
+	// object, made at the first start, lives (with its thread) to the end of
+	// the process.
+	class ConcurrentRenderer
+	{
+	public:
+		ConcurrentRenderer() : m_Event("ConcurrentRenderer")
+		{
+			m_Thread.SetName("ConcurrentRenderer");
+			m_Thread.Create(StartRenderThread, this);
+		}
+
+		void Start()
+		{
+			DISPLAY->BeginConcurrentMainThread();
+			m_Event.Lock();
+			ASSERT(m_State == RENDERING_IDLE);
+			m_State = RENDERING_START;
+			m_Event.Signal();
+			while (m_State != RENDERING_ACTIVE)
+				m_Event.Wait();
+			m_Event.Unlock();
+		}
+
+		void Finish()
+		{
+			m_Event.Lock();
+			ASSERT(m_State == RENDERING_ACTIVE);
+			m_State = RENDERING_END;
+			m_Event.Signal();
+			while (m_State != RENDERING_IDLE)
+				m_Event.Wait();
+			m_Event.Unlock();
+			DISPLAY->EndConcurrentMainThread();
+		}
+
+	private:
+		enum State
+		{
+			RENDERING_IDLE,
+			RENDERING_START,
+			RENDERING_ACTIVE,
+			RENDERING_END
+		};
+
+		static int StartRenderThread(void *p)
+		{
+			static_cast<ConcurrentRenderer *>(p)->RenderThread();
+			return 0;
+		}
+
+		// Under the event's lock, then wakes the main thread.
+		void SetState(State state)
+		{
+			m_Event.Lock();
+			m_State = state;
+			m_Event.Signal();
+			m_Event.Unlock();
+		}
+
+		void RenderThread()
+		{
+			ASSERT(SCREENMAN != nullptr);
+			while (!m_bShutdown)
+			{
+				m_Event.Lock();
+				while (m_State == RENDERING_IDLE && !m_bShutdown)
+					m_Event.Wait();
+				m_Event.Unlock();
+
+				if (m_State == RENDERING_START)
+				{
+					DISPLAY->BeginConcurrentRendering();
+					HOOKS->PrepareRenderThread();
+					LOG->LogTrace("ConcurrentRenderer::RenderThread start");
+					SetState(RENDERING_ACTIVE);
+				}
+				// The state changes only under the lock; here it is read without.
+				while (m_State == RENDERING_ACTIVE)
+				{
+					SCREENMAN->Draw();
+					SCREENMAN->Update(TakeFrameSeconds());
+				}
+				if (m_State == RENDERING_END)
+				{
+					LOG->LogTrace("ConcurrentRenderer::RenderThread done");
+					DISPLAY->EndConcurrentRendering();
+					SetState(RENDERING_IDLE);
+				}
+			}
+		}
+
+		RageThread m_Thread;
+		RageEvent m_Event;
+		std::atomic<bool> m_bShutdown{false};
+		std::atomic<State> m_State{RENDERING_IDLE};
+	};
+
+	ConcurrentRenderer *g_pConcurrentRenderer = nullptr;
+}
+
+void StartConcurrentRendering()
+{
+	if (g_pConcurrentRenderer == nullptr)
+		g_pConcurrentRenderer = new ConcurrentRenderer;
+	g_pConcurrentRenderer->Start();
+}
+
+void FinishConcurrentRendering()
+{
+	// Never started: not active either.
+	if (g_pConcurrentRenderer == nullptr)
+		FAIL_M("Assertion 'm_State == RENDERING_ACTIVE' failed");
+	g_pConcurrentRenderer->Finish();
 }
 
 void RequestThemeChange(const std::string &sTheme)
 {
 	g_sNewTheme = sTheme;
+}
+
+namespace
+{
+	// Theme scripts ask the theme manager for a change; it lands here.
+	struct InstallThemeChangeRequestHandler
+	{
+		InstallThemeChangeRequestHandler() { ThemeManager::SetThemeChangeRequestHandler(RequestThemeChange); }
+	} g_InstallThemeChangeRequestHandler;
 }
 
 void RequestGameAndThemeChange(const std::string &sGame, const std::string &sTheme)

@@ -40,6 +40,13 @@ namespace GameLoop
 	void ResetSlowFrameLog();
 }
 
+// A render thread ("ConcurrentRenderer") takes over drawing and the screen
+// update between these two calls, both made on the main thread; each returns
+// once the render thread has made its change. Start twice, or Finish without
+// Start, is a fatal assertion. Nothing in the program calls them yet.
+void StartConcurrentRendering();
+void FinishConcurrentRendering();
+
 void RequestThemeChange(const std::string &sTheme);
 // An empty theme keeps the "Theme" preference.
 void RequestGameAndThemeChange(const std::string &sGame, const std::string &sTheme);

@@ -10,6 +10,7 @@
 #include "BluetoothManager.h"
 #include "Bookkeeper.h"
 #include "CharacterManager.h"
+#include "CodeDetector.h"
 #include "CommandLineActions.h"
 #include "CrashHandler.h"
 #include "CrashReports.h"
@@ -49,6 +50,8 @@
 #include "PreferenceAccess.h"
 #include "PrefsManager.h"
 #include "ProfileManager.h"
+#include "RageSurface.h"
+#include "RageSurface_Load.h"
 #include "ProfileSync.h"
 #include "LuaDebugManager.h"
 #include "PublishFileManager.h"
@@ -104,6 +107,25 @@ namespace
 	{
 		const std::string s = BuildStampLong();
 		return s.substr(8, 2) + ":" + s.substr(10, 2) + ":00";
+	}
+
+	// The theme's "Common" "window icon" and "Common" "splash" pictures, when it has them.
+	void ShowLoadingWindowPictures(LoadingWindow *pWindow)
+	{
+		const auto load = [](const char *szName) -> RageSurface * {
+			const std::string sPath = THEME->GetPathG("Common", szName, true);
+			return sPath.empty() ? nullptr : RageSurface_Load::LoadFile(sPath);
+		};
+		if (RageSurface *pIcon = load("window icon"))
+		{
+			pWindow->SetIcon(pIcon);
+			delete pIcon;
+		}
+		if (RageSurface *pSplash = load("splash"))
+		{
+			pWindow->SetSplash(pSplash);
+			delete pSplash;
+		}
 	}
 
 	void CreateProfileManager()
@@ -364,6 +386,7 @@ int qv_main(int argc, char **argv)
 	ProcessCommandLineActions();
 	if (FindCommandLineOption("dopefish"))
 		GAMESTATE->m_bDopefish = true;
+	ShowLoadingWindowPictures(pLoadingWindow);
 
 	if (PreferenceAccess::GetInt("SoundWriteAhead") != 0)
 		LOG->LogInfo("Sound writeahead has been overridden to %i", PreferenceAccess::GetInt("SoundWriteAhead"));
@@ -397,6 +420,7 @@ int qv_main(int argc, char **argv)
 	MEMCARDMAN = new MemoryCardManager;
 	CHARMAN = new CharacterManager;
 	CreateProfileManager();
+	PROFILEMAN->Init();
 	ProfileSync::Run();
 	UNLOCKMAN = new UnlockManager;
 	SONGMAN->UpdatePopularityLists();
@@ -452,6 +476,7 @@ int qv_main(int argc, char **argv)
 	OtherGames::BringNoteSkinsAtStart(bPlayLink);
 	if (const std::string sNotice = ProfileSync::Notice(); !sNotice.empty())
 		SCREENMAN->QueueSystemMessage(sNotice);
+	CodeDetector::RefreshCacheItems("");
 
 	GameLoop::Run();
 

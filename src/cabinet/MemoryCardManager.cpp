@@ -1,6 +1,7 @@
 #include "MemoryCardManager.h"
 
 #include "ManagerCallLog.h"
+#include "RageUtil.h"
 
 MemoryCardManager *MEMCARDMAN = nullptr;
 
@@ -17,4 +18,15 @@ MemoryCardManager::~MemoryCardManager()
 void MemoryCardManager::Update()
 {
 	ManagerCallLog::Record("MemoryCardManager::Update");
+}
+
+bool MemoryCardManager::MountCard(PlayerNumber pn, int iTimeoutSeconds)
+{
+	ManagerCallLog::Record(FormatString("MemoryCardManager::MountCard P%d %d", pn + 1, iTimeoutSeconds));
+	return true;
+}
+
+void MemoryCardManager::UnmountCard(PlayerNumber pn, int iTimeoutSeconds)
+{
+	ManagerCallLog::Record(FormatString("MemoryCardManager::UnmountCard P%d %d", pn + 1, iTimeoutSeconds));
 }

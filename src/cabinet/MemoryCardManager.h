@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "PlayerNumber.h"
+
 class MemoryCardManager
 {
 public:
@@ -13,6 +15,9 @@ public:
 	MemoryCardManager(const MemoryCardManager &) = delete;
 	MemoryCardManager &operator=(const MemoryCardManager &) = delete;
 	void Update();
+	// Mounts the player's card, waiting up to the seconds given; false when it does not mount.
+	bool MountCard(PlayerNumber pn, int iTimeoutSeconds);
+	void UnmountCard(PlayerNumber pn, int iTimeoutSeconds);
 };
 
 // Null until the main routine creates it.

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "lua.h"
+#include "lauxlib.h"
 
 #include "Game.h"
+#include "GlobalInput.h"
 #include "LuaBinding.h"
 #include "ManagerCallLog.h"
 #include "MessageManager.h"
@@ -13,6 +15,7 @@
 #include "Preference.h"
 #include "PreferenceAccess.h"
 #include "RageException.h"
+#include "RageUtil.h"
 #include "Screen.h"
 #include "ScreenManager.h"
 #include "ThemeManager.h"
@@ -60,6 +63,11 @@ void GameState::SaveLocalData()
 	ManagerCallLog::Record("GameState::SaveLocalData");
 }
 
+void GameState::SavePlayerProfile(PlayerNumber pn)
+{
+	ManagerCallLog::Record(FormatString("GameState::SavePlayerProfile P%d", pn + 1));
+}
+
 void GameState::SetCoins(int iCoins)
 {
 	m_iCoins = iCoins;
@@ -80,7 +88,24 @@ public:
 		lua_pushinteger(L, p->GetCoins());
 		return 1;
 	}
-	LunaGameState() : Luna<GameState>("GameState") { ADD_METHOD(GetCoins); }
+	// InsertCoin([count]): count coins (1 when absent; negative takes away),
+	// not counted in the bookkeeping.
+	static int InsertCoin(GameState *p, lua_State *L)
+	{
+		::InsertCoin(static_cast<int>(luaL_optinteger(L, 1, 1)), false);
+		COMMON_RETURN_SELF;
+	}
+	static int InsertCredit(GameState *p, lua_State *L)
+	{
+		::InsertCredit();
+		COMMON_RETURN_SELF;
+	}
+	LunaGameState() : Luna<GameState>("GameState")
+	{
+		ADD_METHOD(GetCoins);
+		ADD_METHOD(InsertCoin);
+		ADD_METHOD(InsertCredit);
+	}
 };
 
 LUA_REGISTER_CLASS(GameState)
@@ -95,10 +120,10 @@ PlayerNumber GameState::GetNextHumanPlayer(PlayerNumber pn) const
 
 int GameState::GetNumSidesJoined() const
 {
-	int iCount = 0;
+	int iJoined = 0;
 	for (bool bJoined : m_bSideIsJoined)
-		iCount += bJoined ? 1 : 0;
-	return iCount;
+		iJoined += bJoined ? 1 : 0;
+	return iJoined;
 }
 
 void GameState::JoinPlayer(PlayerNumber pn)

@@ -35,6 +35,9 @@ public:
 	bool JoinPlayersWithCredits();
 	// The "CoinMode" preference, with Pay read as Free in event mode.
 	CoinMode GetCoinMode() const;
+	// Joins the sides not yet joined when credits and the top screen allow;
+	// true when one joined. Joining comes with the credits rules: none yet.
+	bool AutoJoinPlayers() { return false; }
 	void SetGame(const Game *pGame);
 	// Fatal when no game is set.
 	const Game *GetCurrentGame() const;
@@ -42,6 +45,8 @@ public:
 	void Update(float fDeltaTime);
 	// Bookkeeping and machine profile.
 	void SaveLocalData();
+	// Saves the player's loaded profile (mounting its memory card when it came from one).
+	void SavePlayerProfile(PlayerNumber pn);
 
 	int GetCoins() const { return m_iCoins; }
 	// Every change broadcasts "CoinsChanged".

@@ -21,6 +21,17 @@ constexpr DeviceButton KEY_LEFT = 136;
 constexpr DeviceButton KEY_RIGHT = 137;
 constexpr DeviceButton KEY_LCTRL = 149;
 constexpr DeviceButton KEY_RCTRL = 150;
+constexpr DeviceButton KEY_PRTSC = 140;
+constexpr DeviceButton KEY_PAUSE = 142;
+constexpr DeviceButton KEY_LSHIFT = 145;
+constexpr DeviceButton KEY_RSHIFT = 146;
+constexpr DeviceButton KEY_LALT = 151;
+constexpr DeviceButton KEY_RALT = 152;
+// F1 to F12 in a row.
+constexpr DeviceButton KEY_F1 = 160;
+constexpr DeviceButton KEY_F2 = KEY_F1 + 1;
+constexpr DeviceButton KEY_F4 = KEY_F1 + 3;
+constexpr DeviceButton KEY_F12 = KEY_F1 + 11;
 constexpr DeviceButton MOUSE_LEFT = 700;
 constexpr DeviceButton MOUSE_RIGHT = 701;
 constexpr DeviceButton MOUSE_MIDDLE = 702;
@@ -35,4 +46,7 @@ struct DeviceInput
 	int z = 0;
 	bool down = false;
 	RageTimer ts;
+
+	// The same device and button; level, time and the rest do not count.
+	bool IsSameButton(const DeviceInput &other) const { return device == other.device && button == other.button; }
 };

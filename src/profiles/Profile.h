@@ -8,6 +8,15 @@
 
 struct lua_State;
 
+// How a profile load ended; CardFailed only from the profile manager's loads.
+enum class ProfileLoadStatus
+{
+	Loaded,
+	Missing,
+	Unreadable,
+	CardFailed
+};
+
 class Profile
 {
 public:

@@ -11,6 +11,7 @@
 #include "LuaHelpers.h"
 #include "LuaManager.h"
 #include "LuaScript.h"
+#include "RageDisplay.h"
 #include "RageException.h"
 #include "RageFileManager.h"
 #include "RageLog.h"
@@ -32,6 +33,7 @@
 
 ThemeManager *THEME = nullptr;
 void (*ThemeManager::s_pThemeChangedCallback)() = nullptr;
+ThemeManager::ThemeChangeRequestHandler ThemeManager::s_pThemeChangeRequestHandler = nullptr;
 
 LoadedThemeData *g_pLoadedThemeData = nullptr;
 
@@ -159,6 +161,14 @@ ThemeManager::~ThemeManager()
 		LUA->UnsetGlobal("THEME");
 	if (THEME == this)
 		THEME = nullptr;
+}
+
+void ThemeManager::ForwardThemeChangeRequest(const std::string &name)
+{
+	if (s_pThemeChangeRequestHandler != nullptr)
+		s_pThemeChangeRequestHandler(name);
+	else if (LOG != nullptr)
+		LOG->LogWarning("Theme change to \"%s\" requested with no game loop to make it", name.c_str());
 }
 
 void ThemeManager::PushSelf(lua_State *L)
@@ -1371,22 +1381,182 @@ void ThemeManager::RunScriptsMatching(const std::string &mask, bool useThemeFold
 
 // ---- Lua ----
 
+namespace
+{
+	// Argument n as a truth value; nil or absent count as false.
+	bool OptionalFlag(lua_State *L, int n)
+	{
+		return lua_toboolean(L, n) != 0;
+	}
+
+	// Look-ups in the loaded tables need a loaded theme; before the first
+	// load a script gets an error instead of a failed assertion.
+	void RequireLoadedTheme(lua_State *L)
+	{
+		if (g_pLoadedThemeData == nullptr)
+			luaL_error(L, "No theme is loaded.");
+	}
+
+	void PushStringArray(lua_State *L, const std::vector<std::string> &names)
+	{
+		lua_createtable(L, static_cast<int>(names.size()), 0);
+		for (size_t i = 0; i < names.size(); ++i)
+		{
+			LuaPushString(L, names[i]);
+			lua_rawseti(L, -2, static_cast<int>(i + 1));
+		}
+	}
+
+	// The key names of a group of the main table, else of the fallback
+	// layer's table when that layer is loaded; nil when neither has it.
+	int PushKeyNamesOfGroup(lua_State *L, const IniFile &main, const IniFile &fallback, const std::string &group)
+	{
+		const XNode *node = main.GetChild(group);
+		if (node == nullptr && g_pLoadedThemeData->bFallbackLoaded)
+			node = fallback.GetChild(group);
+		if (node == nullptr)
+		{
+			lua_pushnil(L);
+			return 1;
+		}
+		std::vector<std::string> names;
+		for (const auto &entry : node->GetAttrs())
+			names.push_back(entry.first);
+		PushStringArray(L, names);
+		return 1;
+	}
+
+	IPreference *LanguagePreference()
+	{
+		return IPreference::FindByName("Language");
+	}
+}
+
 class LunaThemeManager : public Luna<ThemeManager>
 {
 public:
-	static int GetThemeDisplayName(ThemeManager *p, lua_State *L)
+	static int ReloadMetrics(ThemeManager *p, lua_State *L)
 	{
-		LuaPushString(L, ThemeManager::GetThemeDisplayName(luaL_checkstring(L, 1)));
+		RequireLoadedTheme(L);
+		p->ReloadMetrics();
+		return 0;
+	}
+	static int GetMetric(ThemeManager *p, lua_State *L)
+	{
+		const std::string group = luaL_checkstring(L, 1);
+		const std::string name = luaL_checkstring(L, 2);
+		if (group.empty() || name.empty())
+			luaL_error(L, "Cannot fetch metric with empty group name or empty value name.");
+		RequireLoadedTheme(L);
+		p->PushMetric(L, group, name);
 		return 1;
 	}
-	static int GetThemeAuthor(ThemeManager *p, lua_State *L)
+	static int GetString(ThemeManager *p, lua_State *L)
 	{
-		LuaPushString(L, ThemeManager::GetThemeAuthor(luaL_checkstring(L, 1)));
+		if (lua_isnoneornil(L, 2))
+		{
+			const std::string id = luaL_checkstring(L, 1);
+			if (id.empty())
+				luaL_error(L, "Cannot fetch a string with an empty id.");
+			RequireLoadedTheme(L);
+			LuaPushString(L, p->GetCommonString(id));
+			return 1;
+		}
+		const std::string group = luaL_checkstring(L, 1);
+		const std::string name = luaL_checkstring(L, 2);
+		if (group.empty() || name.empty())
+			luaL_error(L, "Cannot fetch string with empty group name or empty value name.");
+		RequireLoadedTheme(L);
+		LuaPushString(L, p->GetString(group, name));
 		return 1;
 	}
-	static int IsThemeSelectable(ThemeManager *p, lua_State *L)
+	static int GetActiveLanguage(ThemeManager *p, lua_State *L)
 	{
-		lua_pushboolean(L, ThemeManager::IsThemeSelectable(luaL_checkstring(L, 1)));
+		LuaPushString(L, p->GetCurLanguage());
+		return 1;
+	}
+	static int SetActiveLanguage(ThemeManager *p, lua_State *L)
+	{
+		const std::string language = luaL_checkstring(L, 1);
+		RequireLoadedTheme(L);
+		p->SetActiveLanguage(language);
+		COMMON_RETURN_SELF;
+	}
+	static int GetDefaultLanguage(ThemeManager *p, lua_State *L)
+	{
+		const IPreference *preference = LanguagePreference();
+		const std::string language = preference != nullptr ? preference->ToString() : std::string();
+		LuaPushString(L, language.empty() ? p->GetCurLanguage() : language);
+		return 1;
+	}
+	static int SetDefaultLanguage(ThemeManager *p, lua_State *L)
+	{
+		const std::string language = luaL_checkstring(L, 1);
+		if (IPreference *preference = LanguagePreference(); preference != nullptr)
+		{
+			preference->FromString(language);
+			BroadcastPreferenceChanged(preference->GetName());
+		}
+		COMMON_RETURN_SELF;
+	}
+	static int GetScreenDimensions(ThemeManager *p, lua_State *L)
+	{
+		// Without a renderer there is no drawing area: {0, 0}.
+		RectI area{0, 0, 0, 0};
+		if (DISPLAY != nullptr)
+			area = DISPLAY->GetCenteringRect();
+		lua_createtable(L, 2, 0);
+		lua_pushinteger(L, area.right - area.left);
+		lua_rawseti(L, -2, 1);
+		lua_pushinteger(L, area.bottom - area.top);
+		lua_rawseti(L, -2, 2);
+		return 1;
+	}
+	static int GetPathInfoB(ThemeManager *p, lua_State *L)
+	{
+		const std::string group = luaL_checkstring(L, 1);
+		const std::string element = luaL_checkstring(L, 2);
+		RequireLoadedTheme(L);
+		ThemeManager::PathInfo info;
+		p->GetPathInfo(info, EC_BGANIMATIONS, group, element, false);
+		LuaPushString(L, info.sResolvedPath);
+		LuaPushString(L, info.sMatchGroup);
+		LuaPushString(L, info.sMatchElement);
+		return 3;
+	}
+	static int PushElementPath(ThemeManager *p, lua_State *L, ThemeElementCategory category)
+	{
+		const std::string group = luaL_checkstring(L, 1);
+		const std::string element = luaL_checkstring(L, 2);
+		const bool optional = OptionalFlag(L, 3);
+		RequireLoadedTheme(L);
+		LuaPushString(L, p->GetElementPath(category, group, element, optional));
+		return 1;
+	}
+	static int GetPathF(ThemeManager *p, lua_State *L) { return PushElementPath(p, L, EC_FONTS); }
+	static int GetPathG(ThemeManager *p, lua_State *L) { return PushElementPath(p, L, EC_GRAPHICS); }
+	static int GetPathB(ThemeManager *p, lua_State *L) { return PushElementPath(p, L, EC_BGANIMATIONS); }
+	static int GetPathS(ThemeManager *p, lua_State *L) { return PushElementPath(p, L, EC_SOUNDS); }
+	static int GetPathO(ThemeManager *p, lua_State *L) { return PushElementPath(p, L, EC_OTHER); }
+	static int GetPathL(ThemeManager *p, lua_State *L) { return PushElementPath(p, L, EC_LIGHTS); }
+	static int RunLuaScripts(ThemeManager *p, lua_State *L)
+	{
+		const std::string mask = luaL_checkstring(L, 1);
+		p->RunScriptsMatching(mask, false);
+		// The caller gets its own mask back.
+		lua_pushvalue(L, 1);
+		return 1;
+	}
+	static int GetSelectableThemeNames(ThemeManager *p, lua_State *L)
+	{
+		std::vector<std::string> names;
+		p->GetSelectableThemeNames(names);
+		PushStringArray(L, names);
+		return 1;
+	}
+	static int GetNumSelectableThemes(ThemeManager *p, lua_State *L)
+	{
+		lua_pushinteger(L, p->GetNumSelectableThemes());
 		return 1;
 	}
 	static int GetCurrentThemeDirectory(ThemeManager *p, lua_State *L)
@@ -1394,13 +1564,120 @@ public:
 		LuaPushString(L, ThemeManager::GetThemeDirectory(p->GetCurThemeName()));
 		return 1;
 	}
+	static int GetCurLanguage(ThemeManager *p, lua_State *L)
+	{
+		LuaPushString(L, p->GetCurLanguage());
+		return 1;
+	}
+	static int GetThemeDisplayName(ThemeManager *p, lua_State *L)
+	{
+		LuaPushString(L, ThemeManager::GetThemeDisplayName(p->GetCurThemeName()));
+		return 1;
+	}
+	static int GetThemeAuthor(ThemeManager *p, lua_State *L)
+	{
+		LuaPushString(L, ThemeManager::GetThemeAuthor(p->GetCurThemeName()));
+		return 1;
+	}
+	static int DoesThemeExist(ThemeManager *p, lua_State *L)
+	{
+		lua_pushboolean(L, p->DoesThemeExist(luaL_checkstring(L, 1)));
+		return 1;
+	}
+	static int IsThemeSelectable(ThemeManager *p, lua_State *L)
+	{
+		const std::string name = luaL_checkstring(L, 1);
+		lua_pushboolean(L, ThemeManager::IsThemeSelectable(name) && p->DoesThemeExist(name));
+		return 1;
+	}
+	static int DoesLanguageExist(ThemeManager *p, lua_State *L)
+	{
+		lua_pushboolean(L, p->DoesLanguageExist(luaL_checkstring(L, 1)));
+		return 1;
+	}
+	static int GetCurThemeName(ThemeManager *p, lua_State *L)
+	{
+		LuaPushString(L, p->GetCurThemeName());
+		return 1;
+	}
+	static int HasMetric(ThemeManager *p, lua_State *L)
+	{
+		const std::string name = luaL_checkstring(L, 2);
+		const std::string group = luaL_checkstring(L, 1);
+		RequireLoadedTheme(L);
+		lua_pushboolean(L, p->HasMetric(group, name));
+		return 1;
+	}
+	static int HasString(ThemeManager *p, lua_State *L)
+	{
+		const std::string first = luaL_checkstring(L, 1);
+		RequireLoadedTheme(L);
+		if (lua_isnoneornil(L, 2))
+			lua_pushboolean(L, p->HasString("Common", first));
+		else
+			lua_pushboolean(L, p->HasString(first, luaL_checkstring(L, 2)));
+		return 1;
+	}
+	static int GetMetricNamesInGroup(ThemeManager *p, lua_State *L)
+	{
+		const std::string group = luaL_checkstring(L, 1);
+		RequireLoadedTheme(L);
+		return PushKeyNamesOfGroup(L, g_pLoadedThemeData->iniMetrics, g_pLoadedThemeData->iniFallbackMetrics, group);
+	}
+	static int GetStringNamesInGroup(ThemeManager *p, lua_State *L)
+	{
+		const std::string group = luaL_checkstring(L, 1);
+		RequireLoadedTheme(L);
+		return PushKeyNamesOfGroup(L, g_pLoadedThemeData->iniStrings, g_pLoadedThemeData->iniFallbackStrings, group);
+	}
+	static int SetTheme(ThemeManager *p, lua_State *L)
+	{
+		const std::string name = luaL_checkstring(L, 1);
+		if (!ThemeManager::IsThemeSelectable(name) || !p->DoesThemeExist(name))
+			luaL_error(L, "SetTheme: Invalid Theme: '%s'", name.c_str());
+		ThemeManager::ForwardThemeChangeRequest(name);
+		return 0;
+	}
+	static int get_theme_fallback_list(ThemeManager *p, lua_State *L)
+	{
+		PushStringArray(L, p->GetThemeChain());
+		return 1;
+	}
 
 	LunaThemeManager() : Luna<ThemeManager>("ThemeManager")
 	{
+		ADD_METHOD(ReloadMetrics);
+		ADD_METHOD(GetMetric);
+		ADD_METHOD(GetString);
+		ADD_METHOD(GetActiveLanguage);
+		ADD_METHOD(SetActiveLanguage);
+		ADD_METHOD(GetDefaultLanguage);
+		ADD_METHOD(SetDefaultLanguage);
+		ADD_METHOD(GetScreenDimensions);
+		ADD_METHOD(GetPathInfoB);
+		ADD_METHOD(GetPathF);
+		ADD_METHOD(GetPathG);
+		ADD_METHOD(GetPathB);
+		ADD_METHOD(GetPathS);
+		ADD_METHOD(GetPathO);
+		ADD_METHOD(GetPathL);
+		ADD_METHOD(RunLuaScripts);
+		ADD_METHOD(GetSelectableThemeNames);
+		ADD_METHOD(GetNumSelectableThemes);
+		ADD_METHOD(GetCurrentThemeDirectory);
+		ADD_METHOD(GetCurLanguage);
 		ADD_METHOD(GetThemeDisplayName);
 		ADD_METHOD(GetThemeAuthor);
+		ADD_METHOD(DoesThemeExist);
 		ADD_METHOD(IsThemeSelectable);
-		ADD_METHOD(GetCurrentThemeDirectory);
+		ADD_METHOD(DoesLanguageExist);
+		ADD_METHOD(GetCurThemeName);
+		ADD_METHOD(HasMetric);
+		ADD_METHOD(HasString);
+		ADD_METHOD(GetMetricNamesInGroup);
+		ADD_METHOD(GetStringNamesInGroup);
+		ADD_METHOD(SetTheme);
+		ADD_METHOD(get_theme_fallback_list);
 	}
 };
 

@@ -224,6 +224,15 @@ public:
 	// The screen manager lives above this layer: it hands in what a theme
 	// change must tell it. Null while there is no screen manager.
 	static void SetThemeChangedCallback(void (*callback)()) { s_pThemeChangedCallback = callback; }
+	// Likewise the game loop takes the theme changes that scripts ask for
+	// ("SetTheme"); they happen at the start of the next frame.
+	using ThemeChangeRequestHandler = void (*)(const std::string &name);
+	static void SetThemeChangeRequestHandler(ThemeChangeRequestHandler handler)
+	{
+		s_pThemeChangeRequestHandler = handler;
+	}
+	static ThemeChangeRequestHandler GetThemeChangeRequestHandler() { return s_pThemeChangeRequestHandler; }
+	static void ForwardThemeChangeRequest(const std::string &name);
 
 private:
 	bool SearchOneTheme(PathInfo &out, const std::string &themeName, ThemeElementCategory category,
@@ -248,6 +257,7 @@ private:
 	bool m_bRedirectCycle = false;
 
 	static void (*s_pThemeChangedCallback)();
+	static ThemeChangeRequestHandler s_pThemeChangeRequestHandler;
 };
 
 // Null until the main routine creates the theme manager.

@@ -1,8 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "lua.h"
+
+#include "Bookkeeper.h"
+#include "CoinInputHandler.h"
+
 #include "GameState.h"
 #include "GlobalInput.h"
 #include "LuaManager.h"
+#include "LuaRunText.h"
 #include "ManagerCallLog.h"
 #include "MessageManager.h"
 #include "PreferenceAccess.h"
@@ -89,4 +97,36 @@ TEST_F(Coins, CoinsPerCreditBelowOneCountsAsOne)
 	EXPECT_EQ(GAMESTATE->GetCoins(), 2);
 	ClearCoins();
 	EXPECT_EQ(GAMESTATE->GetCoins(), 0);
+}
+
+TEST_F(Coins, ScriptsInsertCoinsAndCreditsAndClearThem)
+{
+	lua_State *L = LUA->Get();
+	GAMESTATE->PushSelf(L);
+	lua_setglobal(L, "gs");
+	COININPUTHANDLER->PushSelf(L);
+	lua_setglobal(L, "coins");
+	LUA->Release(L);
+	GAMESTATE->SetCoins(0);
+	EXPECT_EQ(TestSupport::RunLuaForText("return gs:InsertCoin():GetCoins()"), "1");
+	EXPECT_EQ(TestSupport::RunLuaForText("return gs:InsertCoin(-1):InsertCredit():GetCoins()"), "2");
+	EXPECT_EQ(COININPUTHANDLER->GetCredits(), 1);
+	EXPECT_EQ(TestSupport::RunLuaForText("coins:ClearCoinsAndCredits() return gs:GetCoins()"), "0");
+	EXPECT_NE(TestSupport::RunLuaForText("gs:InsertCoin('many')").find("number expected"), std::string::npos);
+}
+
+TEST_F(Coins, CoinPulseCountsOneCoinInTheBookkeeping)
+{
+	GAMESTATE->SetCoins(3);
+	COININPUTHANDLER->CoinPulse();
+	EXPECT_EQ(GAMESTATE->GetCoins(), 4);
+	EXPECT_EQ(COININPUTHANDLER->GetCredits(), 2);
+	EXPECT_EQ(COININPUTHANDLER->GetRemainder(), 0);
+	BOOKKEEPER = new Bookkeeper;
+	ManagerCallLog::Clear();
+	COININPUTHANDLER->CoinPulse();
+	const std::vector<std::string> calls = ManagerCallLog::Take();
+	EXPECT_NE(std::find(calls.begin(), calls.end(), "Bookkeeper::CoinsInserted"), calls.end());
+	delete BOOKKEEPER;
+	BOOKKEEPER = nullptr;
 }

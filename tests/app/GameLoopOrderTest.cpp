@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "AnnouncerManager.h"
+#include "ArchHooks.h"
 #include "BluetoothManager.h"
 #include "GameLoop.h"
 #include "GameSoundManager.h"
@@ -21,6 +24,8 @@
 #include "OnlineManager.h"
 #include "PackageManager.h"
 #include "PlayLinkManager.h"
+#include "PreferenceAccess.h"
+#include "ProfileManager.h"
 #include "RageSoundManager.h"
 #include "RageTextureManager.h"
 #include "RecentLogLines.h"
@@ -131,4 +136,94 @@ TEST_F(GameLoopOrder, UpdateStepsRunInTheirFixedOrder)
 		"LightsManager::Update",
 	};
 	EXPECT_EQ(ManagerCallLog::Take(), expected);
+}
+
+namespace
+{
+	class FocusHooks : public ArchHooks
+	{
+	public:
+		float GetScreenAspectRatio() const override { return 16.0f / 9.0f; }
+	};
+
+	// Two seconds pass at every reading, so the idle limit of 1 s ends the
+	// loop after its first frame.
+	uint64_t g_iFakeNowUs = 0;
+	uint64_t FakeClock()
+	{
+		return g_iFakeNowUs += 2000000;
+	}
+
+	std::vector<std::string> RunOneFrame()
+	{
+		g_iFakeNowUs = 1000000000000ull;
+		GameLoop::SetClock(FakeClock);
+		PreferenceAccess::Set("QuitAfterIdleSeconds", 1);
+		QuitRequested = false;
+		ManagerCallLog::Clear();
+		GameLoop::Run();
+		QuitRequested = false;
+		PreferenceAccess::Set("QuitAfterIdleSeconds", 0);
+		GameLoop::SetClock(nullptr);
+		return ManagerCallLog::Take();
+	}
+
+	bool Contains(const std::vector<std::string> &calls, const std::string &call)
+	{
+		return std::find(calls.begin(), calls.end(), call) != calls.end();
+	}
+}
+
+TEST_F(GameLoopOrder, FocusChangeReleasesHeldButtonsAndRegainedFocusTellsMultiplayer)
+{
+	FocusHooks hooks;
+	HOOKS = &hooks;
+	std::vector<std::string> calls = RunOneFrame();
+	EXPECT_FALSE(Contains(calls, "InputFilter::ResetAllDevices")) << "no change, no reaction";
+
+	DeviceInput key;
+	key.device = DEVICE_KEYBOARD;
+	key.button = 'a';
+	key.down = true;
+	INPUTFILTER->ButtonPressed(key);
+	hooks.SetAppFocus(false);
+	calls = RunOneFrame();
+	EXPECT_TRUE(Contains(calls, "InputFilter::ResetAllDevices"));
+	EXPECT_FALSE(Contains(calls, "MultiplayerManager::NetworkChanged"));
+	EXPECT_FALSE(INPUTFILTER->IsBeingPressed(key));
+
+	hooks.SetAppFocus(true);
+	calls = RunOneFrame();
+	EXPECT_TRUE(Contains(calls, "InputFilter::ResetAllDevices"));
+	EXPECT_TRUE(Contains(calls, "MultiplayerManager::NetworkChanged"));
+	HOOKS = nullptr;
+}
+
+TEST_F(GameLoopOrder, ProfilesPendingAfterAStageAreSavedOnlyIfStillTheSame)
+{
+	PROFILEMAN = new ProfileManager;
+	GAMESTATE->m_bSideIsJoined[PLAYER_1] = GAMESTATE->m_bSideIsJoined[PLAYER_2] = true;
+	PROFILEMAN->LoadProfile(PLAYER_1, "/Save/One/", false);
+	PROFILEMAN->LoadProfile(PLAYER_2, "/Save/Two/", false);
+	GameLoop::NotePendingProfileSaves();
+	GameLoop::SavePendingProfiles();
+	EXPECT_TRUE(ManagerCallLog::Take().empty()) << "no stage finished: nothing pending";
+
+	++GAMESTATE->m_iStageIndex;
+	GameLoop::NotePendingProfileSaves();
+	// P2's slot gets another profile before the save: that one is not saved.
+	PROFILEMAN->LoadProfile(PLAYER_2, "/Save/Other/", false);
+	GameLoop::SavePendingProfiles();
+	EXPECT_EQ(ManagerCallLog::Take(), std::vector<std::string>{"GameState::SavePlayerProfile P1"});
+	GameLoop::SavePendingProfiles();
+	EXPECT_TRUE(ManagerCallLog::Take().empty()) << "saved once";
+
+	// A profile unloaded meanwhile is not saved either.
+	++GAMESTATE->m_iStageIndex;
+	GameLoop::NotePendingProfileSaves();
+	PROFILEMAN->UnloadProfile(PLAYER_1);
+	GameLoop::SavePendingProfiles();
+	EXPECT_EQ(ManagerCallLog::Take(), std::vector<std::string>{"GameState::SavePlayerProfile P2"});
+	delete PROFILEMAN;
+	PROFILEMAN = nullptr;
 }

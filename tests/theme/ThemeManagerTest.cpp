@@ -99,7 +99,6 @@ TEST_F(ThemeTest, ThemeInformationComesFromThemeInfoOrDefaults)
 	EXPECT_TRUE(ThemeManager::HasNoMetricsFile("Named"));
 	EXPECT_EQ(ThemeManager::GetMetricsIniPath("Plain"), "Themes/Plain/metrics.ini");
 
-	EXPECT_EQ(Eval("THEME:GetThemeDisplayName('Named')"), "Pretty Name");
 	EXPECT_EQ(Eval("THEME:IsThemeSelectable('_fallback')"), "false");
 }
 

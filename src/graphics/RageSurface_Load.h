@@ -1,0 +1,13 @@
+#pragma once
+// Loading a picture file into a surface.
+
+#include <string>
+
+class RageSurface;
+
+namespace RageSurface_Load
+{
+	// A 32-bit RGBA surface of the picture at the virtual path (PNG, JPEG,
+	// BMP, GIF, TGA); null, with a warning in the log, when it cannot be read.
+	RageSurface *LoadFile(const std::string &sPath);
+}
