@@ -299,7 +299,7 @@ void ScreenWithMenuElements::StartPlayingMusic()
 	music.bAlignBeat = MUSIC_ALIGN_BEAT;
 	GameSoundManager::PlayMusicParams fallback;
 	fallback.bAlignBeat = true;
-	SOUND->PlayMusic(music, fallback);
+	SOUND->PlayMusicWithFallback(music, fallback);
 }
 
 std::string ScreenWithMenuElements::ResolveMusicFile(const std::string &sPath)

@@ -120,10 +120,10 @@ PlayerNumber GameState::GetNextHumanPlayer(PlayerNumber pn) const
 
 int GameState::GetNumSidesJoined() const
 {
-	int iCount = 0;
+	int iJoined = 0;
 	for (bool bJoined : m_bSideIsJoined)
-		iCount += bJoined ? 1 : 0;
-	return iCount;
+		iJoined += bJoined ? 1 : 0;
+	return iJoined;
 }
 
 void GameState::JoinPlayer(PlayerNumber pn)

@@ -25,7 +25,7 @@ void GameSoundManager::Flush()
 	ManagerCallLog::Record("GameSoundManager::Flush");
 }
 
-void GameSoundManager::PlayMusic(const PlayMusicParams &params, const PlayMusicParams &fallback)
+void GameSoundManager::PlayMusicWithFallback(const PlayMusicParams &params, const PlayMusicParams &fallback)
 {
 	ManagerCallLog::Record(FormatString("GameSoundManager::PlayMusic \"%s\" start %g align %d; fallback \"%s\" align %d",
 		params.sFile.c_str(), params.fStartSecond, params.bAlignBeat ? 1 : 0, fallback.sFile.c_str(),
@@ -36,7 +36,7 @@ void GameSoundManager::PlayMusic(const std::string &sFile)
 {
 	PlayMusicParams params;
 	params.sFile = sFile;
-	PlayMusic(params, PlayMusicParams());
+	PlayMusicWithFallback(params, PlayMusicParams());
 }
 
 void GameSoundManager::QueueAnnouncerCue(const std::string &sCue)

@@ -27,7 +27,8 @@ public:
 		bool bAlignBeat = true;
 		bool bApplyMusicRate = false;
 	};
-	void PlayMusic(const PlayMusicParams &params, const PlayMusicParams &fallback);
+	// Starts the first request's music, keeping the second as the fallback.
+	void PlayMusicWithFallback(const PlayMusicParams &params, const PlayMusicParams &fallback);
 	void PlayMusic(const std::string &sFile);
 	void QueueAnnouncerCue(const std::string &sCue);
 };

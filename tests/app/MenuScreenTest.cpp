@@ -12,14 +12,17 @@
 #include "CodeSet.h"
 #include "Dialog.h"
 #include "GamePreferences.h"
+#include "GameSoundManager.h"
 #include "GameState.h"
 #include "LuaManager.h"
 #include "LuaScript.h"
+#include "ManagerCallLog.h"
 #include "MenuTimer.h"
 #include "MessageManager.h"
 #include "OnlineManager.h"
 #include "PreferenceAccess.h"
 #include "PrefsManager.h"
+#include "RageInput.h"
 #include "RageFileManager.h"
 #include "RecentLogLines.h"
 #include "ScreenDimensions.h"
@@ -100,6 +103,8 @@ TimerSeconds=30
 TimerOnCommand=draworder,150
 TimerX=5
 TimerY=7
+MemoryCardIcons=true
+MemoryCardDisplayP2X=40
 
 [ScreenTweenOut]
 Fallback="ScreenMenu"
@@ -115,6 +120,19 @@ CodeNames="Alpha=Bee,Gamma"
 CodeAlpha="Up,Up"
 CodeGamma=""
 ScreenCodeCommand=%function(self, params) codeSeen = params.Name .. ' ' .. params.PlayerNumber end
+
+[ScreenMusic]
+Fallback="ScreenMenu"
+PlayMusic=true
+MusicAlignBeat=false
+DelayMusicSeconds=1.5
+StopMusicOnBack=true
+
+[ScreenMusicAtOnce]
+Fallback="ScreenMusic"
+MusicAlignBeat=true
+DelayMusicSeconds=-2
+StopMusicOnBack=false
 
 [ScreenPrompt]
 QuestionX=427
@@ -306,10 +324,12 @@ TEST_F(MenuScreenTest, ChildrenAreSortedByDrawOrderWhenTheMenuBegins)
 	for (const Actor *pChild : pMenu->GetChildren())
 		names.push_back(pChild->GetName());
 	// The timer's On command moved it between the overlay and the transitions.
-	EXPECT_EQ(names, (std::vector<std::string>{"Underlay", "Overlay", "Timer", "In", "Out", "Cancel"}));
+	EXPECT_EQ(names, (std::vector<std::string>{"Underlay", "MemoryCardDisplayP1", "MemoryCardDisplayP2", "Overlay",
+				 "Timer", "In", "Out", "Cancel"}));
 	const TweenState &timer = pMenu->GetMenuTimer()->GetCurrentState();
 	EXPECT_EQ(timer.fX, 5);
 	EXPECT_EQ(timer.fY, 7);
+	EXPECT_EQ(pMenu->GetChildren()[2]->GetCurrentState().fX, 40) << "placed by its own metrics";
 	EXPECT_EQ(pMenu->GetFOV(), 0) << "a screen draws with field of view 0, not its parent's";
 }
 
@@ -493,4 +513,78 @@ TEST_F(MenuScreenTest, TextEntryShowsAndConfirmsGlyphMarkersAsTheirCharacters)
 	SCREENMAN->Input(Press(GAME_BUTTON_START));
 	EXPECT_EQ(g_sOnOK, sStart);
 	EXPECT_EQ(ScreenTextEntry::LastAnswer, "&start;") << "the kept answer is the typed text";
+}
+
+TEST_F(MenuScreenTest, MusicRequestsFollowTheMetricsAndBackStopsTheMusicWhenAsked)
+{
+	TestSupport::WriteOsFile(m_Dir / "Themes/Test/Sounds/ScreenMusic music.ogg", "");
+	FILEMAN->FlushDirCache();
+	SOUND = new GameSoundManager;
+	ManagerCallLog::Enable(true);
+	struct Case
+	{
+		const char *szScreen;
+		const char *szRequest;
+		bool bStopsOnBack;
+	} cases[] = {
+		{"ScreenMusic", "start -1.5 align 0; fallback \"\" align 1", true},
+		// A delay of 0 or less starts at once.
+		{"ScreenMusicAtOnce", "start 0 align 1; fallback \"\" align 1", false},
+	};
+	for (const Case &c : cases)
+	{
+		ManagerCallLog::Clear();
+		Show(c.szScreen);
+		std::vector<std::string> music;
+		for (const std::string &s : ManagerCallLog::Take())
+			if (s.rfind("GameSoundManager::PlayMusic", 0) == 0)
+				music.push_back(s);
+		ASSERT_EQ(music.size(), 1u) << c.szScreen;
+		EXPECT_NE(music[0].find("ScreenMusic music.ogg\" " + std::string(c.szRequest)), std::string::npos)
+			<< music[0];
+
+		SCREENMAN->Input(Press(GAME_BUTTON_BACK));
+		int iStops = 0;
+		for (const std::string &s : ManagerCallLog::Take())
+			iStops += s.rfind("GameSoundManager::PlayMusic \"\"", 0) == 0 ? 1 : 0;
+		EXPECT_EQ(iStops, c.bStopsOnBack ? 1 : 0) << c.szScreen;
+	}
+	ManagerCallLog::Enable(false);
+	delete SOUND;
+	SOUND = nullptr;
+}
+
+TEST_F(MenuScreenTest, LuaLoadedPasswordEntryShowsStarsAndHandsTheAnswerToOnOK)
+{
+	INPUTMAN = new RageInput;
+	SCREENMAN->SetNewScreen("ScreenBelow");
+	Update();
+	ScreenTextEntry::ShowTextEntry(SM_None, "", "", 0);
+	auto *pEntry = dynamic_cast<ScreenTextEntry *>(SCREENMAN->GetTopScreen());
+	ASSERT_NE(pEntry, nullptr);
+	lua_State *L = LUA->Get();
+	std::string sError;
+	EXPECT_TRUE(LuaRunScript(L,
+		"SCREENMAN:GetTopScreen():Load{Question='Secret?', MaxInputLength=3, Password=true,"
+		" OnOK=function(answer) okAnswer = answer end}",
+		"test", sError, 0, 0, false))
+		<< sError;
+	LUA->Release(L);
+	Update();
+
+	auto key = [](DeviceButton button, int iMenuButton = GameButtonType_None) {
+		MappedInput input = Press(iMenuButton);
+		input.DeviceI.device = DEVICE_KEYBOARD;
+		input.DeviceI.button = button;
+		return input;
+	};
+	for (char c : std::string("abcd"))
+		SCREENMAN->Input(key(c));
+	EXPECT_EQ(pEntry->GetAnswer(), "abc") << "the fourth letter is refused";
+	EXPECT_EQ(pEntry->GetAnswerText().GetText().substr(0, 3), "***");
+	EXPECT_EQ(pEntry->GetAnswerText().GetText().find("abc"), std::string::npos);
+	SCREENMAN->Input(key(KEY_ENTER, GAME_BUTTON_START));
+	EXPECT_EQ(LuaGlobal("okAnswer"), "abc");
+	delete INPUTMAN;
+	INPUTMAN = nullptr;
 }
