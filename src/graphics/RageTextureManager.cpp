@@ -34,3 +34,8 @@ void RageTextureManager::Update(float fDeltaTime)
 {
 	ManagerCallLog::Record("RageTextureManager::Update");
 }
+
+void RageTextureManager::InvalidateAllTextures()
+{
+	ManagerCallLog::Record("RageTextureManager::InvalidateAllTextures");
+}

@@ -16,6 +16,9 @@ public:
 	void ReloadTextures();
 	void CollectGarbage(int iMode);
 	void Update(float fDeltaTime);
+	// Every held texture forgets its renderer texture (the renderer lost its
+	// GL context), so that it is made again.
+	void InvalidateAllTextures();
 };
 
 // Null until the main routine creates it.
