@@ -15,6 +15,7 @@
 #include "PreferenceAccess.h"
 #include "Preference.h"
 #include "RageSoundManager.h"
+#include "RageDisplay_GLES2.h"
 #include "RageDisplay_Null.h"
 #include "RageException.h"
 #include "RageInput.h"
@@ -275,6 +276,16 @@ RageDisplay *CreateDisplay()
 			return new RageDisplay_Null;
 		if (strcasecmp(sName.c_str(), "d3d") == 0)
 			continue;
+		if (strcasecmp(sName.c_str(), "gles2") == 0)
+		{
+			RageDisplay *pDisplay = new RageDisplay_GLES2;
+			const std::string sInitError = pDisplay->Init(params, PreferenceAccess::GetBool("AllowUnacceleratedRenderer"));
+			if (sInitError.empty())
+				return pDisplay;
+			sError += Fill(ERROR_INITIALIZING(), sName) + "\n" + sInitError + "\n\n\n";
+			delete pDisplay;
+			continue;
+		}
 		if (strcasecmp(sName.c_str(), "opengl") == 0 || strcasecmp(sName.c_str(), "gles2") == 0)
 		{
 			// The OpenGL renderers are not part of this build yet: they fail to start.

@@ -10,17 +10,12 @@
 #include <unordered_map>
 
 #include "GLES2DrawState.h"
+#include "GLES2IndexBuffers.h"
+#include "GLES2StreamBuffer.h"
+#include "ShaderProgramCache.h"
 #include "RageDisplay.h"
 
 class LowLevelWindow;
-
-// How streamed vertices reach OpenGL ("QV_GLES2_STREAM").
-enum StreamMode
-{
-	StreamMode_Refill, // one buffer, its storage replaced by every batch
-	StreamMode_Ring,   // batches appended to a 4 MiB buffer through unsynchronised maps
-	StreamMode_Memory  // no buffer: arrays point at the caller's memory
-};
 
 // What the renderer knows of each texture it made.
 struct TextureInfo
@@ -76,14 +71,21 @@ struct GLES2RenderState
 
 	GLES2Capabilities caps;
 
-	// Streaming (see GLES2StreamBuffer and GLES2VertexArrays).
 	StreamMode streamMode = StreamMode_Refill;
-	bool staging = false; // large texture updates go through pixel-unpack buffers
+	GLES2StreamBuffer stream;
+	GLES2IndexBuffers indices;
+
+	// Large texture updates go through three rotating pixel-unpack buffers.
+	bool staging = false;
+	unsigned pixelUnpackBuffers[3] = {};
+	int nextPixelUnpack = 0;
 
 	// Enabled flags of attribute arrays 0..6, so that enables are made only on
-	// changes; and whether attribute 4's generic value is (1, 1).
+	// changes.
 	bool attribEnabled[GLES2_NUM_ATTRIBS] = {};
-	bool texMatrixScaleGeneric = false;
+
+	// The programs of this context and the current one.
+	ShaderProgramCache programs;
 
 };
 
