@@ -3,7 +3,11 @@
 #include <memory>
 
 #include "GLES2TestSupport.h"
+#include "ManagerCallLog.h"
 #include "RageMath.h"
+#include "RageTextureManager.h"
+
+#include <algorithm>
 
 using namespace GLES2Testing;
 
@@ -204,4 +208,50 @@ TEST_F(GLES2Test, FramesDrawIntoTheWindowAndLeaveNoGLError)
 		EXPECT_TRUE(Near(PixelAt(shot.get(), 40, 40), Rgba{0, 0, 0, PixelAt(shot.get(), 40, 40).a}));
 		EXPECT_EQ(shot->format->Mask[3], 0u);
 	}
+}
+
+TEST_F(GLES2Test, NewContextForgetsWhatTheOldOneHeld)
+{
+	// Something of everything tied to the context.
+	const TextureHandle target = BeginTarget(4, 4);
+	DrawQuad(0, 0, 4, 4, Rgba{0, 0, 255, 255});
+	D().SetRenderTarget(0);
+	std::unique_ptr<RageSurface> img(D().GetTextureSurface(target));
+	D().SetLighting(true);
+	D().SetEffectMode(EffectMode_Screen);
+	ASSERT_GT(g_GLES2.programs.GetNumCachedPrograms(), 0u);
+	ASSERT_NE(g_GLES2.stream.GetName(), 0u);
+
+	auto *pTextures = new RageTextureManager;
+	TEXTUREMAN = pTextures;
+	ManagerCallLog::Enable(true);
+	ManagerCallLog::Clear();
+
+	// Another colour depth brings a new context.
+	VideoModeParams p = D().GetActualVideoModeParams();
+	p.bpp = 16;
+	bool bNewDevice = false;
+	ASSERT_EQ(D().SetVideoMode(p, bNewDevice), "");
+	ASSERT_TRUE(bNewDevice);
+	const std::vector<std::string> calls = ManagerCallLog::Take();
+	ManagerCallLog::Enable(false);
+	TEXTUREMAN = nullptr;
+	delete pTextures;
+	EXPECT_NE(std::find(calls.begin(), calls.end(), "RageTextureManager::InvalidateAllTextures"), calls.end());
+
+	EXPECT_TRUE(g_mapRenderTargets.empty());
+	EXPECT_TRUE(g_GLES2.textures.empty());
+	EXPECT_EQ(g_GLES2.programs.GetNumCachedPrograms(), 0u);
+	EXPECT_EQ(g_GLES2.stream.GetName(), 0u);
+	EXPECT_EQ(g_GLES2.indices.GetQuadBuffer(), 0u);
+	EXPECT_FALSE(g_GLES2.draw.bLighting);
+	EXPECT_EQ(g_GLES2.draw.effect, EffectMode_Normal);
+	EXPECT_EQ(g_GLES2.activeUnit, 0);
+
+	// Drawing builds what it needs again.
+	const TextureHandle again = BeginTarget(4, 4);
+	DrawQuad(0, 0, 4, 4, Rgba{0, 255, 0, 255});
+	std::unique_ptr<RageSurface> back(EndTarget(again));
+	EXPECT_TRUE(Near(PixelAt(back.get(), 1, 1), Rgba{0, 255, 0, 255})) << PixelAt(back.get(), 1, 1);
+	D().DeleteTexture(again);
 }
