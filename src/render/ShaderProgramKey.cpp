@@ -86,7 +86,7 @@ uint32_t FromState(const GLES2DrawState &state, bool bVertexColors, bool bTexMat
 	if (state.bAlphaTest)
 		key |= AlphaTest;
 	if (bVertexColors)
-		key |= VertexColor;
+		key |= VertexColors;
 	if (state.bLighting && state.iCelMode == 0)
 		key |= Lighting;
 	if (bTexMatrixScale)
@@ -118,7 +118,7 @@ std::string Defines(uint32_t key)
 	}
 	if (key & AlphaTest)
 		AddDefine(out, "ALPHA_TEST");
-	if (key & VertexColor)
+	if (key & VertexColors)
 		AddDefine(out, "VERTEX_COLOR");
 	if (key & Lighting)
 		AddDefine(out, "LIGHTING");

@@ -23,7 +23,7 @@ constexpr int Texture0ModeShift = 1;
 constexpr uint32_t Texture1 = 1u << 3;
 constexpr int Texture1ModeShift = 4;
 constexpr uint32_t AlphaTest = 1u << 6;
-constexpr uint32_t VertexColor = 1u << 7;
+constexpr uint32_t VertexColors = 1u << 7;
 constexpr uint32_t Lighting = 1u << 8;
 constexpr uint32_t SphereMap0 = 1u << 9;
 constexpr uint32_t SphereMap1 = 1u << 10;
@@ -42,9 +42,9 @@ constexpr uint32_t CombineAdd = 1;
 constexpr uint32_t CombineGlow = 2;
 
 // Bits a script shader keeps of the built-in key.
-constexpr uint32_t ScriptShaderKeeps = VertexColor | Lighting | SphereMap0 | TexMatrixScale | Skinned;
+constexpr uint32_t ScriptShaderKeeps = VertexColors | Lighting | SphereMap0 | TexMatrixScale | Skinned;
 // Bits of the program a failed one falls back to: unit 0 modulated, alpha test, vertex colours.
-constexpr uint32_t FallbackKeeps = Texture0 | AlphaTest | VertexColor;
+constexpr uint32_t FallbackKeeps = Texture0 | AlphaTest | VertexColors;
 
 constexpr int MAX_JOINTS = 64;
 

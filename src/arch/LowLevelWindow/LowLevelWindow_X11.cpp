@@ -481,6 +481,10 @@ std::string LowLevelWindow_X11::TryVideoMode(const VideoModeParams &p, bool &bNe
 		}
 	}
 
+	// A failed request may already have replaced the contexts; the caller only
+	// hears of it from the next request that succeeds.
+	m_bContextsReplaced = m_bContextsReplaced || bNewDeviceOut;
+
 	int width = p.width;
 	int height = p.height;
 	bool offscreen = false;
@@ -489,6 +493,8 @@ std::string LowLevelWindow_X11::TryVideoMode(const VideoModeParams &p, bool &bNe
 		p.windowed ? ApplyWindowedMode(p, root, width, height, offscreen, rate) : ApplyFullscreenMode(p, rate);
 	if (!error.empty())
 		return error;
+	bNewDeviceOut = m_bContextsReplaced;
+	m_bContextsReplaced = false;
 
 	m_CurrentParams = ActualVideoModeParams(p);
 	m_CurrentParams.windowWidth = width;
@@ -572,10 +578,12 @@ std::string LowLevelWindow_X11::ApplyFullscreenMode(const VideoModeParams &p, in
 {
 	RestoreVideoMode();
 	X11ModeQueries_Xlib queries(X11Display, X11Window, g_pScreenConfig);
+	// From here the window is a fullscreen one (override-redirect), even when
+	// the mode change fails: a window request that follows makes a new one.
+	m_bWasWindowed = false;
 
 	if (p.displayId.empty() || p.displayId == XSCREEN_RANDR)
 	{
-		m_bWasWindowed = false;
 		const std::string error = SetWholeScreenMode(queries, p.width, p.height, g_ModeChange);
 		if (!error.empty())
 			return error;

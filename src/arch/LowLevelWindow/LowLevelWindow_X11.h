@@ -66,6 +66,8 @@ private:
 	void ApplySwapInterval();
 
 	bool m_bWasWindowed = true;
+	// The contexts were replaced by a request that then failed.
+	bool m_bContextsReplaced = false;
 	ActualVideoModeParams m_CurrentParams;
 	double m_fLastScreenSaverPoke = 0;
 	float m_fScreenSaverPokeInterval = 60;
