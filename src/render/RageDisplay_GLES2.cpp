@@ -688,6 +688,16 @@ void RageDisplay_GLES2::UpdateTexture(TextureHandle tex, RageSurface *img, int x
 	g_GLES2.draw.units[0].texture = tex;
 
 	const UploadSurface s(*this, img);
+	// The rectangle's pixels come from the surface's first rows: more than
+	// the surface holds would be read past its memory.
+	if (width > img->w || height > img->h)
+	{
+		if (LOG != nullptr)
+			LOG->LogWarning("UpdateTexture: a %ix%i update from a %ix%i surface is cut to the surface", width, height,
+			                img->w, img->h);
+		width = std::min(width, img->w);
+		height = std::min(height, img->h);
+	}
 	bool bDone = false;
 	if (g_GLES2.staging && s.img->pixels != nullptr)
 	{

@@ -334,3 +334,17 @@ TEST_F(GLES2Test, ScreenshotHasNoAlphaMaskTextureSurfaceHasOne)
 	EXPECT_EQ(img->format->Mask[3], 0xFF000000u);
 	D().DeleteTexture(t);
 }
+
+TEST_F(GLES2Test, UpdateLargerThanItsSurfaceIsCutToTheSurface)
+{
+	std::unique_ptr<RageSurface> blank = SolidSurface(D(), RagePixelFormat_RGBA8, 64, 64, Rgba{0, 0, 0, 255});
+	const TextureHandle t = D().CreateTexture(RagePixelFormat_RGBA8, blank.get(), false);
+	std::unique_ptr<RageSurface> small = SolidSurface(D(), RagePixelFormat_RGBA8, 4, 4, Rgba{0, 200, 0, 255});
+	TestSupport::RecentLogLines log;
+	D().UpdateTexture(t, small.get(), 0, 0, 64, 64);
+	EXPECT_EQ(log.Count("UpdateTexture: a 64x64 update from a 4x4 surface is cut to the surface"), 1);
+	std::unique_ptr<RageSurface> back(D().GetTextureSurface(t));
+	EXPECT_TRUE(Near(PixelAt(back.get(), 3, 3), Rgba{0, 200, 0, 255}));
+	EXPECT_TRUE(Near(PixelAt(back.get(), 4, 4), Rgba{0, 0, 0, 255}));
+	D().DeleteTexture(t);
+}
