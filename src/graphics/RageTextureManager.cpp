@@ -25,6 +25,11 @@ void RageTextureManager::ReloadTextures()
 	ManagerCallLog::Record("RageTextureManager::ReloadTextures");
 }
 
+void RageTextureManager::InvalidateAllTextures()
+{
+	ManagerCallLog::Record("RageTextureManager::InvalidateAllTextures");
+}
+
 void RageTextureManager::CollectGarbage(int iMode)
 {
 	ManagerCallLog::Record("RageTextureManager::CollectGarbage(" + std::to_string(iMode) + ")");
@@ -33,9 +38,4 @@ void RageTextureManager::CollectGarbage(int iMode)
 void RageTextureManager::Update(float fDeltaTime)
 {
 	ManagerCallLog::Record("RageTextureManager::Update");
-}
-
-void RageTextureManager::InvalidateAllTextures()
-{
-	ManagerCallLog::Record("RageTextureManager::InvalidateAllTextures");
 }

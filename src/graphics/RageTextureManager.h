@@ -14,11 +14,11 @@ public:
 	RageTextureManager &operator=(const RageTextureManager &) = delete;
 	bool ApplySettings(int iTextureColorDepth, int iMovieColorDepth, bool bDelayedDelete, int iMaxTextureResolution, bool bHighResolutionTextures, bool bForceMipMaps);
 	void ReloadTextures();
+	// Every texture forgets its renderer handle (the GL context was replaced)
+	// and is made again when next used.
+	void InvalidateAllTextures();
 	void CollectGarbage(int iMode);
 	void Update(float fDeltaTime);
-	// Every held texture forgets its renderer texture (the renderer lost its
-	// GL context), so that it is made again.
-	void InvalidateAllTextures();
 };
 
 // Null until the main routine creates it.

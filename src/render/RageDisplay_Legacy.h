@@ -63,6 +63,19 @@ public:
 	void SetPolygonMode(PolygonMode pm) override;
 	void SetLineWidth(float fWidth) override;
 
+	// ---- Render targets.
+	TextureHandle CreateRenderTarget(const RenderTargetOptions &options, int &iTextureWidthOut,
+	                                 int &iTextureHeightOut) override;
+	TextureHandle GetRenderTarget() override;
+	void SetRenderTarget(TextureHandle iTexture, bool bPreserveTexture = true) override;
+
+	// ---- Shaders and effect modes.
+	void SetEffectMode(EffectMode effect) override;
+	bool IsEffectModeSupported(EffectMode effect) override;
+	bool SupportsShaders() const override;
+	bool SupportsPerVertexTextureScale() override;
+	void SetCelShaded(int stage) override;
+
 	// ---- Compiled geometry.
 	RageCompiledGeometry *CreateCompiledGeometry() override;
 	void DeleteCompiledGeometry(RageCompiledGeometry *p) override;
@@ -83,6 +96,7 @@ protected:
 	void SetZWriteInternal(bool b) override;
 	void ClearZBufferInternal() override;
 	void SetDepthRange(float fNear, float fFar) override;
+	void ShaderChanged(RageShader *pShader) override;
 
 	std::string TryVideoMode(const VideoModeParams &p, bool &bNewDeviceOut) override;
 

@@ -18,6 +18,9 @@ public:
 	void StartDrawing() override;
 	void FinishDrawing() override;
 	bool FlipsVertically() const override { return true; }
+	// Forgets the GL names without deleting them: they died with the old
+	// context, and in the new one they may name someone else's objects.
+	void ForgetGLNames() { m_iFrameBufferHandle = m_iTexHandle = m_iDepthBufferHandle = 0; }
 
 private:
 	unsigned m_iFrameBufferHandle = 0;
