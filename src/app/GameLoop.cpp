@@ -6,6 +6,7 @@
 #include "AnnouncerManager.h"
 #include "ArchHooks.h"
 #include "BluetoothManager.h"
+#include "FramePacing.h"
 #include "Game.h"
 #include "GameMain.h"
 #include "GameManager.h"
@@ -233,8 +234,7 @@ namespace
 			QuitRequested = true;
 		TimedStep("theme and game changes");
 
-		// The frame pacing's per-frame mark belongs here, before the updates; it
-		// comes with the renderer's frame pacing.
+		FramePacing::BeginFrame();
 		GameLoop::UpdateFrame();
 		GameLoop::NotePendingProfileSaves();
 

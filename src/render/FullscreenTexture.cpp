@@ -31,11 +31,12 @@ RageTextureRenderTarget *CreateFullscreenTexture(int iWidth, int iHeight)
 void DrawFullscreenTexture(RageDisplay &display, const RageTexture &texture, int iWidth, int iHeight)
 {
 	display.CameraPushMatrix();
+	// What a plain sprite of the texture sets before drawing; first, since the
+	// defaults include a 640 x 480 projection.
+	display.SetDefaultRenderStates();
 	const float w = static_cast<float>(iWidth), h = static_cast<float>(iHeight);
 	display.LoadMenuPerspective(0, w, h, w * 0.5f, h * 0.5f);
 
-	// What a plain sprite of the texture sets before drawing.
-	display.SetDefaultRenderStates();
 	display.SetBlendMode(BlendMode_Normal);
 	display.SetCullMode(CullMode_None);
 	display.SetZTestMode(ZTestMode_Off);

@@ -126,7 +126,8 @@ void main()
 #elif defined(DISTANCE_FIELD)
 	vec4 t = texture2D(u_Texture0, v_TexCoord0);
 	float median = max(min(t.r, t.g), min(max(t.r, t.g), t.b));
-	float w = 0.75 * length(vec2(dFdx(median), dFdy(median)));
+	// Flat areas have no derivative; smoothstep needs its edges apart.
+	float w = max(0.75 * length(vec2(dFdx(median), dFdy(median))), 0.000001);
 	color = vec4(v_Color.rgb, v_Color.a * smoothstep(0.5 - w, 0.5 + w, median));
 #elif defined(SHELL)
 	color = vec4(0.25, 0.125, 0.125, 1.0);

@@ -14,6 +14,6 @@ public:
 
 	virtual void Invalidate() = 0;
 
-	// Invalidate on every live object, oldest registration order not promised.
+	// Invalidate on every live object, in no particular order.
 	static void InvalidateAll();
 };

@@ -279,6 +279,7 @@ RageDisplay_Legacy::RageDisplay_Legacy()
 
 RageDisplay_Legacy::~RageDisplay_Legacy()
 {
+	delete m_fullscreenTexture;
 	delete g_window;
 	g_window = nullptr;
 }
@@ -339,6 +340,13 @@ std::string RageDisplay_Legacy::TryVideoMode(const VideoModeParams &p, bool &bNe
 	if (bNewDeviceOut)
 	{
 		// Every GL name of the old context is gone.
+		if (m_fullscreenTexture != nullptr)
+		{
+			// Its target goes with the others below.
+			m_fullscreenTexture->Invalidate();
+			delete m_fullscreenTexture;
+			m_fullscreenTexture = nullptr;
+		}
 		if (TEXTUREMAN != nullptr)
 			TEXTUREMAN->InvalidateAllTextures();
 		DeleteAllGLRenderTargets();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <thread>
 
@@ -277,7 +278,6 @@ TEST_F(LowLevelWindowX11, GlContextIsCurrentDirectAndPresents)
 	for (int i = 0; i < 3; ++i)
 		Win().SwapBuffers();
 	EXPECT_EQ(GetPresentCount(), 3);
-	EXPECT_EQ(X11GetPresentCount(), 3);
 }
 
 TEST_F(LowLevelWindowX11, VsyncHoldsOnlyWithASwapControlExtension)
@@ -298,31 +298,6 @@ TEST_F(LowLevelWindowX11, VsyncHoldsOnlyWithASwapControlExtension)
 	PresentTiming timing;
 	if (extensions.find("GLX_OML_sync_control") == std::string::npos)
 		EXPECT_FALSE(GetPresentTiming(timing));
-}
-
-TEST_F(LowLevelWindowX11, PresentQueriesCanBeScripted)
-{
-	ASSERT_EQ(Try(Params(640, 480)), "");
-	Win().SwapBuffers();
-
-	class Scripted : public PresentTimingSource
-	{
-	public:
-		int64_t GetPresentCount() override { return 42; }
-		bool GetPresentTiming(PresentTiming &timing) override
-		{
-			timing.vblankTime = 1000000;
-			timing.refreshPeriod = 16666;
-			return true;
-		}
-	} scripted;
-	SetPresentTimingSource(&scripted);
-	PresentTiming timing;
-	EXPECT_EQ(GetPresentCount(), 42);
-	EXPECT_TRUE(GetPresentTiming(timing));
-	EXPECT_EQ(timing.refreshPeriod, 16666);
-	SetPresentTimingSource(nullptr);
-	EXPECT_EQ(GetPresentCount(), 1);
 }
 
 TEST_F(LowLevelWindowX11, BorderlessCoversTheMonitorAndRendersOffscreenWhenSmaller)
@@ -442,6 +417,50 @@ TEST_F(LowLevelWindowX11, KeyboardHeldByAnotherClientFailsAfterABoundedWait)
 	EXPECT_TRUE(newDevice);
 }
 
+TEST_F(LowLevelWindowX11, FullscreenOnANamedOutputUsesAModeWithARate)
+{
+	DisplaySpecs specs;
+	Win().GetDisplaySpecs(specs);
+	const DisplaySpec *output = nullptr;
+	for (const DisplaySpec &spec : specs)
+		if (spec.id() != XSCREEN_RANDR && spec.currentMode() != nullptr)
+			output = &spec;
+	if (output == nullptr)
+		GTEST_SKIP() << "this Xvfb lists no driven XRandR output";
+
+	VideoModeParams p = Params(static_cast<int>(output->currentMode()->width),
+	                           static_cast<int>(output->currentMode()->height), false);
+	p.displayId = output->id();
+	p.rate = 0;
+	TestSupport::RecentLogLines log;
+	const std::string error = Try(p);
+	if (output->currentMode()->refreshRate == 0)
+	{
+		// Xvfb's modes carry no timings: no rate can be reported, so no mode is set.
+		EXPECT_EQ(error, "No " + std::to_string(p.width) + "x" + std::to_string(p.height) +
+		                     " mode on display output " + output->id());
+		EXPECT_EQ(log.Count("XRandR output config using CRTC "), 0);
+		return;
+	}
+	if (error == "Failed to set CRTC config")
+		GTEST_SKIP() << "this Xvfb refuses the CRTC configuration";
+	ASSERT_EQ(error, "");
+	EXPECT_EQ(log.Count("LowLevelWindow_X11: Using XRandR"), 1);
+	EXPECT_EQ(log.Count("XRandR output config using CRTC "), 1);
+	EXPECT_EQ(Win().GetActualVideoModeParams().rate, static_cast<int>(std::lround(output->currentMode()->refreshRate)));
+	int w, h, x, y;
+	WindowSize(w, h, x, y);
+	EXPECT_EQ(x, output->currentBounds().left);
+	EXPECT_EQ(y, output->currentBounds().top);
+
+	ASSERT_EQ(Try(Params(800, 600)), "");
+	DisplaySpecs after;
+	Win().GetDisplaySpecs(after);
+	for (const DisplaySpec &spec : after)
+		if (spec.id() == output->id())
+			EXPECT_EQ(*spec.currentMode(), *output->currentMode());
+}
+
 TEST_F(LowLevelWindowX11, OutputWithoutTheSizeKeepsItsMode)
 {
 	ASSERT_EQ(Try(Params(640, 480)), "");
@@ -515,6 +534,30 @@ TEST_F(LowLevelWindowX11, PbufferTargetCopiesIntoItsTexture)
 		EXPECT_EQ(p[0], 255) << x << "," << y;
 		EXPECT_EQ(p[1], 0) << x << "," << y;
 	}
+}
+
+TEST_F(LowLevelWindowX11, TargetWithoutPbufferWarnsAndDrawsNothing)
+{
+	ASSERT_EQ(Try(Params(640, 480)), "");
+	std::unique_ptr<RenderTarget> target(Win().CreateRenderTarget());
+	RenderTargetOptions options;
+	options.targetWidth = 100000;
+	options.targetHeight = 16;
+	int textureWidth = 0, textureHeight = 0;
+	TestSupport::RecentLogLines log;
+	target->Create(options, textureWidth, textureHeight);
+	while (glGetError() != GL_NO_ERROR)
+	{
+	}
+	ASSERT_FALSE(static_cast<RenderTarget_X11 *>(target.get())->IsUsable());
+	EXPECT_EQ(log.Count("RenderTarget_X11: no frame-buffer configuration gives a 100000x16 pbuffer"), 1);
+
+	const GLXContext main = glXGetCurrentContext();
+	target->StartDrawing();
+	EXPECT_EQ(glXGetCurrentContext(), main);
+	target->FinishDrawing();
+	EXPECT_EQ(glXGetCurrentContext(), main);
+	EXPECT_EQ(glXGetCurrentDrawable(), X11Window);
 }
 
 TEST_F(LowLevelWindowX11, ConcurrencyPairingsMoveTheContexts)

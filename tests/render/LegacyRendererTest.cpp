@@ -15,6 +15,12 @@
 #include "GlErrors.h"
 #include "GlExtensionList.h"
 #include "InvalidateObject.h"
+#include "LuaManager.h"
+#include "MessageManager.h"
+#include "ModelMesh.h"
+#include "PreferenceAccess.h"
+#include "PrefsManager.h"
+#include "RageCompiledGeometry.h"
 #include "RageDisplay_Legacy.h"
 #include "RageException.h"
 #include "RageFile.h"
@@ -22,6 +28,9 @@
 #include "RageLog.h"
 #include "RageSurface.h"
 #include "RageTextureLock.h"
+#include "RageTextureManager.h"
+#include "RenderTarget.h"
+#include "VideoModes.h"
 #include "RageUtil.h"
 #include "RecentLogLines.h"
 #include "TestSupport.h"
@@ -65,12 +74,12 @@ namespace
 
 	// One pixel of the back buffer, y counted from the top of the window. The
 	// window has no alpha channel: alpha reads 255.
-	Rgba ReadBackBuffer(int x, int y)
+	Rgba ReadBackBuffer(int x, int y, int iWindowHeight = HEIGHT)
 	{
 		unsigned char px[4] = {};
 		glReadBuffer(GL_BACK);
 		glPixelStorei(GL_PACK_ALIGNMENT, 1);
-		glReadPixels(x, HEIGHT - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+		glReadPixels(x, iWindowHeight - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
 		return Rgba{px[0], px[1], px[2], px[3]};
 	}
 
@@ -431,6 +440,55 @@ TEST_F(LegacyRenderer, StripsFansTrianglesAndSymmetricStripsCoverTheirArea)
 	m_pDisplay->EndFrame();
 }
 
+TEST_F(LegacyRenderer, ShorterSymmetricStripAfterALongerOneDrawsOnlyItsRows)
+{
+	BeginBlackFrame();
+	// Rows of left, middle, right, 80 units apart; the middle column bends
+	// so that wrong shared indices would leave gaps or spill.
+	auto rows = [](int n, VertexColor c) {
+		std::vector<SpriteVertex> v;
+		for (int r = 0; r < n; ++r)
+			for (float x : {0.f, 300.f + 20 * r, 640.f})
+			{
+				SpriteVertex s;
+				s.p = Vector3(x, 80.f * r, 0);
+				s.c = c;
+				v.push_back(s);
+			}
+		return v;
+	};
+	const std::vector<SpriteVertex> red = rows(4, VertexColor(255, 0, 0, 255));
+	m_pDisplay->DrawSymmetricQuadStrip(red.data(), 12);
+	const std::vector<SpriteVertex> green = rows(3, VertexColor(0, 255, 0, 255));
+	m_pDisplay->DrawSymmetricQuadStrip(green.data(), 9);
+	// Green over rows 0 to 160 units (0 to 80 pixels), red below to 240 units.
+	for (int x : {5, 150, 160, 315})
+	{
+		EXPECT_TRUE(Near(ReadBackBuffer(x, 5), {0, 255, 0, 255})) << x;
+		EXPECT_TRUE(Near(ReadBackBuffer(x, 75), {0, 255, 0, 255})) << x;
+		EXPECT_TRUE(Near(ReadBackBuffer(x, 85), {255, 0, 0, 255})) << x;
+		EXPECT_TRUE(Near(ReadBackBuffer(x, 125), {0, 0, 0, 255})) << x;
+	}
+	// An 8-vertex strip draws its first section only.
+	const std::vector<SpriteVertex> blue = rows(3, VertexColor(0, 0, 255, 255));
+	m_pDisplay->DrawSymmetricQuadStrip(blue.data(), 8);
+	EXPECT_TRUE(Near(ReadBackBuffer(150, 20), {0, 0, 255, 255}));
+	EXPECT_TRUE(Near(ReadBackBuffer(150, 60), {0, 255, 0, 255}));
+	m_pDisplay->EndFrame();
+}
+
+TEST_F(LegacyRenderer, LlvmpipeOffersEveryFormatButPaletted)
+{
+	for (int i = 0; i < NUM_RagePixelFormat; ++i)
+	{
+		const auto pf = static_cast<RagePixelFormat>(i);
+		EXPECT_EQ(m_pDisplay->SupportsTextureFormat(pf), pf != RagePixelFormat_PAL) << RagePixelFormatToString(pf);
+		EXPECT_EQ(m_pDisplay->SupportsTextureFormat(pf, true), pf != RagePixelFormat_PAL) << RagePixelFormatToString(pf);
+	}
+	// A paletted surface asked for as RGBA8 is found unusable and converted.
+	EXPECT_EQ(m_pDisplay->FindPixelFormat(8, 0, 0, 0, 0), RagePixelFormat_Invalid);
+}
+
 TEST_F(LegacyRenderer, DepthAndCullStatesReadBackFromGL)
 {
 	BeginBlackFrame();
@@ -672,6 +730,223 @@ TEST_F(LegacyRenderer, OutOfRangeRenderStatesAreFatal)
 	EXPECT_DEATH(m_pDisplay->SetCullMode(static_cast<CullMode>(9)), "Invalid CullMode: 9");
 	EXPECT_DEATH(m_pDisplay->SetPolygonMode(static_cast<PolygonMode>(2)), "Invalid PolygonMode: 2");
 	EXPECT_DEATH(m_pDisplay->GetPixelFormatDesc(NUM_RagePixelFormat), "pf < NUM_RagePixelFormat");
+}
+
+TEST_F(LegacyRenderer, CompiledGeometryDrawsTheSamePixelsAfterANewContext)
+{
+	// Two triangles over the left half, in the default 640 x 480 projection.
+	ModelMesh mesh;
+	const float corners[4][2] = {{0, 0}, {0, 480}, {320, 480}, {320, 0}};
+	for (const auto &c : corners)
+	{
+		ModelVertex v;
+		v.p = Vector3(c[0], c[1], 0);
+		mesh.Vertices.push_back(v);
+	}
+	mesh.Triangles = {ModelTriangle{{0, 1, 2}}, ModelTriangle{{0, 2, 3}}};
+	const std::vector<ModelMesh> meshes = {mesh};
+
+	std::unique_ptr<RageCompiledGeometry> geometry(m_pDisplay->CreateCompiledGeometry());
+	ASSERT_NE(geometry, nullptr);
+	geometry->Set(meshes, false);
+
+	auto drawGreen = [&] {
+		BeginBlackFrame();
+		m_pDisplay->SetLighting(false);
+		m_pDisplay->SetMaterial(RageColor(0, 0, 0, 0), RageColor(0, 0, 0, 0), RageColor(0, 1, 0, 1), RageColor(0, 0, 0, 0), 1);
+		m_pDisplay->DrawCompiledGeometry(geometry.get(), 0, meshes);
+		EXPECT_TRUE(Near(ReadBackBuffer(40, 120), {0, 255, 0, 255}, 8));
+		EXPECT_TRUE(Near(ReadBackBuffer(280, 120), {0, 0, 0, 255}, 8));
+		m_pDisplay->EndFrame();
+	};
+	drawGreen();
+
+	bool bNewDevice = false;
+	ASSERT_EQ(m_pDisplay->SetVideoMode(WindowedMode(16), bNewDevice), "");
+	ASSERT_TRUE(bNewDevice) << "a new colour depth brings new GL contexts";
+	drawGreen();
+	m_pDisplay->DeleteCompiledGeometry(geometry.release());
+}
+
+TEST_F(LegacyRenderer, RenderTargetDrawsAtItsRequestedSizeTopRowFirst)
+{
+	RenderTargetOptions options;
+	options.targetWidth = 300;
+	options.targetHeight = 200;
+	options.alphaChannel = true;
+	int iWidth = 0, iHeight = 0;
+	const TextureHandle target = m_pDisplay->CreateRenderTarget(options, iWidth, iHeight);
+	ASSERT_NE(target, 0u);
+	EXPECT_EQ(iWidth, 512);
+	EXPECT_EQ(iHeight, 256);
+
+	BeginBlackFrame();
+	EXPECT_EQ(m_pDisplay->GetRenderTarget(), 0u);
+	m_pDisplay->SetRenderTarget(target, false);
+	EXPECT_EQ(m_pDisplay->GetRenderTarget(), target);
+	GLint viewport[4] = {};
+	glGetIntegerv(GL_VIEWPORT, viewport);
+	EXPECT_EQ(viewport[2], 300);
+	EXPECT_EQ(viewport[3], 200);
+	m_pDisplay->SetTexture(0, 0);
+	m_pDisplay->SetAlphaTest(false);
+	DrawRect(0, 0, 640, 240, VertexColor(255, 0, 0, 255)); // the top half of the target
+	m_pDisplay->SetRenderTarget(0);
+	EXPECT_EQ(m_pDisplay->GetRenderTarget(), 0u);
+	glGetIntegerv(GL_VIEWPORT, viewport);
+	EXPECT_EQ(viewport[2], WIDTH);
+	EXPECT_EQ(viewport[3], HEIGHT);
+	m_pDisplay->EndFrame();
+
+	std::unique_ptr<RageSurface> back(m_pDisplay->GetTextureSurface(target));
+	ASSERT_NE(back, nullptr);
+	EXPECT_EQ(back->w, 512);
+	EXPECT_TRUE(Near(SurfacePixel(back.get(), 10, 10), {255, 0, 0, 255}));
+	EXPECT_TRUE(Near(SurfacePixel(back.get(), 290, 90), {255, 0, 0, 255}));
+	EXPECT_TRUE(Near(SurfacePixel(back.get(), 10, 150), {0, 0, 0, 0}));
+	m_pDisplay->DeleteTexture(target);
+}
+
+TEST_F(LegacyRenderer, NewContextForgetsTheOldRenderTargets)
+{
+	RenderTargetOptions options;
+	options.targetWidth = 64;
+	options.targetHeight = 64;
+	int iWidth = 0, iHeight = 0;
+	const TextureHandle before = m_pDisplay->CreateRenderTarget(options, iWidth, iHeight);
+	ASSERT_NE(before, 0u);
+
+	bool bNewDevice = false;
+	ASSERT_EQ(m_pDisplay->SetVideoMode(WindowedMode(16), bNewDevice), "");
+	ASSERT_TRUE(bNewDevice);
+	// The new context hands out names afresh, often the same ones: a target
+	// of the old context still in the map would make this fatal.
+	const TextureHandle after = m_pDisplay->CreateRenderTarget(options, iWidth, iHeight);
+	ASSERT_NE(after, 0u);
+	BeginBlackFrame();
+	m_pDisplay->SetRenderTarget(after, false);
+	EXPECT_EQ(m_pDisplay->GetRenderTarget(), after);
+	m_pDisplay->SetRenderTarget(0);
+	m_pDisplay->EndFrame();
+	m_pDisplay->DeleteTexture(after);
+}
+
+TEST_F(LegacyRenderer, SmoothLinesGetTheirWidthInWindowPixels)
+{
+	VideoModeParams p = WindowedMode();
+	p.smoothLines = true;
+	bool bNewDevice = false;
+	ASSERT_EQ(m_pDisplay->SetVideoMode(p, bNewDevice), "");
+	BeginBlackFrame();
+	SpriteVertex v[2];
+	v[0].p = Vector3(0, 240, 0);
+	v[1].p = Vector3(640, 240, 0);
+	v[0].c = v[1].c = VertexColor(255, 255, 255, 255);
+	// 640 x 480 units over a 320 x 240 window: half a pixel per unit.
+	m_pDisplay->DrawLineStrip(v, 2, 6);
+	GLfloat fWidth = 0, fPointSize = 0;
+	glGetFloatv(GL_LINE_WIDTH, &fWidth);
+	glGetFloatv(GL_POINT_SIZE, &fPointSize);
+	EXPECT_FLOAT_EQ(fWidth, 3);
+	EXPECT_FLOAT_EQ(fPointSize, 3);
+	EXPECT_FALSE(glIsEnabled(GL_LINE_SMOOTH));
+	EXPECT_GT(ReadBackBuffer(160, 120).r, 0);
+	m_pDisplay->EndFrame();
+}
+
+TEST_F(LegacyRenderer, BorderlessWindowLargerThanTheRenderSizeDrawsThroughTheFrameTexture)
+{
+	TEXTUREMAN = new RageTextureManager;
+	VideoModeParams p = WindowedMode();
+	p.fullscreenBorderless = true;
+	p.width = 640;
+	p.height = 360;
+	bool bNewDevice = false;
+	ASSERT_EQ(m_pDisplay->SetVideoMode(p, bNewDevice), "");
+	const ActualVideoModeParams a = m_pDisplay->GetActualVideoModeParams();
+	ASSERT_TRUE(a.offscreenRendering);
+	EXPECT_EQ(a.windowWidth, 1920);
+
+	ASSERT_TRUE(m_pDisplay->BeginFrame());
+	m_pDisplay->SetTexture(0, 0);
+	// Drawn in render pixels, top-left quarter red.
+	DrawRect(0, 0, 320, 180, VertexColor(255, 0, 0, 255));
+	m_pDisplay->EndFrame();
+
+	std::unique_ptr<RageSurface> shot(m_pDisplay->CreateScreenshot());
+	ASSERT_NE(shot, nullptr);
+	EXPECT_EQ(shot->w, 640);
+	EXPECT_EQ(shot->h, 360);
+	EXPECT_TRUE(Near(SurfacePixel(shot.get(), 10, 10), {255, 0, 0, 255}));
+	EXPECT_TRUE(Near(SurfacePixel(shot.get(), 600, 300), {0, 0, 0, 0}));
+
+	// The window shows the frame scaled by three.
+	EXPECT_TRUE(Near(ReadBackBuffer(900, 500, 1080), {255, 0, 0, 255}));
+	EXPECT_TRUE(Near(ReadBackBuffer(1000, 560, 1080), {0, 0, 0, 255}));
+
+	m_pDisplay.reset();
+	DISPLAY = nullptr;
+	delete TEXTUREMAN;
+	TEXTUREMAN = nullptr;
+}
+
+// "opengl" in the renderer list, as the game starts it.
+class LegacyRendererStart : public TestSupport::XvfbTest
+{
+protected:
+	void SetUp() override
+	{
+		TestSupport::XvfbTest::SetUp();
+		if (IsSkipped() || HasFatalFailure())
+			return;
+		TestSupport::EnsureLog();
+		new LuaManager;
+		new MessageManager;
+		FILEMAN = new RageFileManager("");
+		FILEMAN->Mount("dir", m_Dir.Path(), "/");
+		PREFSMAN = new PrefsManager;
+	}
+	void TearDown() override
+	{
+		delete PREFSMAN;
+		PREFSMAN = nullptr;
+		delete FILEMAN;
+		FILEMAN = nullptr;
+		delete MESSAGEMAN;
+		delete LUA;
+		LUA = nullptr;
+	}
+	TestSupport::TempDir m_Dir;
+};
+
+TEST_F(LegacyRendererStart, OpenGLInTheRendererListStartsTheOpenGLRendererAndLogsTheDriver)
+{
+	PreferenceAccess::Set("VideoRenderers", std::string("opengl"));
+	PreferenceAccess::Set("LastSeenVideoDriver", std::string("OpenGL"));
+	PreferenceAccess::Set("Windowed", true);
+	PreferenceAccess::Set("DisplayHeight", 240);
+	PreferenceAccess::Set("DisplayAspectRatio", std::string("1.3333"));
+	LOG->SetInfoFileEnabled(true);
+	LOG->SetForceFlush(true);
+
+	std::unique_ptr<RageDisplay> pDisplay(CreateDisplay());
+	ASSERT_NE(pDisplay, nullptr);
+	EXPECT_EQ(pDisplay->GetApiDescription(), "OpenGL");
+	EXPECT_EQ(pDisplay->GetActualVideoModeParams().height, 240);
+	LOG->Flush();
+	LOG->SetInfoFileEnabled(false);
+
+	// The driver's description, in order, ending with the grouped extensions.
+	const std::string sInfo = TestSupport::ReadOsFile(m_Dir / "Logs/info.txt");
+	size_t pos = 0;
+	for (const char *szLine : {"Display: ", "Direct rendering: yes", "OGL Vendor: ", "OGL Renderer: ", "OGL Version: ",
+	                           "OGL Max texture size: ", "OGL Texture units: ", "OGL Extensions:", "  GL_ARB: "})
+	{
+		const size_t found = sInfo.find(szLine, pos);
+		ASSERT_NE(found, std::string::npos) << szLine << " after offset " << pos;
+		pos = found;
+	}
+	EXPECT_NE(sInfo.find("Paletted textures disabled: GL_EXT_paletted_texture missing."), std::string::npos);
 }
 
 // ---------------------------------------------------------------- without a server

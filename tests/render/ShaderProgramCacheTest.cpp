@@ -377,6 +377,24 @@ TEST_F(GLES2Programs, BrokenScriptShaderLogsOnceAndDrawsTheFallback)
 	ExpectPixel(Centre(), {0.5f, 0.5f, 1, 1}, "texture times vertex colour");
 }
 
+TEST_F(GLES2Programs, LinkFailureIsCachedAndDrawsTheFallback)
+{
+	// Compiles alone, but no vertex stage writes the varying.
+	RageShader *pShader = LoadShader("unlinked.frag", "varying vec3 v_Missing;\nvec4 Shade() { return vec4(v_Missing, 1.0); }\n");
+	ASSERT_NE(pShader, nullptr);
+	m_State.pShader = pShader;
+
+	TestSupport::RecentLogLines log;
+	DrawSprites(Quad({0, 1, 0, 1}));
+	TestSupport::GlCallCounter calls;
+	DrawSprites(Quad({0, 1, 0, 1}));
+	EXPECT_EQ(calls.CreateProgram(), 0) << "the failure is not retried";
+	EXPECT_EQ(log.Count("Error linking shader program:"), 1);
+	EXPECT_EQ(log.Count("didn't compile"), 0);
+	EXPECT_EQ(m_Cache.GetProgram(WithScriptShader(VertexColors, pShader->GetId())).name, 0u);
+	ExpectPixel(Centre(), {0, 1, 0, 1}, "vertex colour through the fallback");
+}
+
 TEST_F(GLES2Programs, TextureMatrixScaleGenericValueIsRestored)
 {
 	m_Cache.PrepareDraw(m_State, *m_pDisplay, true, false, false);
@@ -574,6 +592,59 @@ TEST_F(GLES2Programs, SingleTextureEffectsFollowTheirFormulas)
 	const float s = 64 / 255.0f, red = 200 / 255.0f;
 	ExpectPixel(Centre(), {v.r + (red - v.r) * s, v.g + (red - v.g) * s, v.b + (red - v.b) * s, 128 / 255.0f * v.a},
 	            "LifeBar");
+}
+
+TEST_F(GLES2Programs, DistanceFieldEdgeFollowsTheMedian)
+{
+	m_State.effect = EffectMode_DistanceField;
+	const Rgba v = Bytes(40, 80, 160, 200);
+	const struct
+	{
+		Rgba texel;
+		float alpha;
+	} cases[] = {
+		// median(r, g, b): inside above 0.5, outside below; a flat area has no derivative.
+		{Bytes(250, 200, 10, 255), v.a},
+		{Bytes(250, 20, 100, 255), 0},
+		{Bytes(128, 128, 128, 255), v.a},
+		{Bytes(127, 127, 127, 255), 0},
+	};
+	for (const auto &c : cases)
+	{
+		MakeTexel(0, c.texel);
+		DrawSprites(Quad(v));
+		ExpectPixel(Centre(), {v.r, v.g, v.b, c.alpha}, "texel red " + std::to_string(c.texel.r));
+	}
+}
+
+TEST_F(GLES2Programs, TexMatrixScaleChoosesHowMuchTextureMatrixApplies)
+{
+	// Two texels, red then green; the texture matrix moves coordinates half a texture on.
+	MakeTexture(0, 2, 1, {255, 0, 0, 255, 0, 255, 0, 255});
+	m_pDisplay->TextureTranslate(0.5f, 0);
+	std::vector<SpriteVertex> v = Quad({1, 1, 1, 1});
+	for (SpriteVertex &s : v)
+		s.t.x *= 0.5f; // the red texel only
+	const float noScale[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+
+	auto draw = [&](bool bScaleArray) {
+		glClear(GL_COLOR_BUFFER_BIT);
+		m_Cache.PrepareDraw(m_State, *m_pDisplay, true, bScaleArray, false);
+		BindSprites(v);
+		if (bScaleArray)
+		{
+			glVertexAttribPointer(ShaderProgramCache::Attribute_TexMatrixScale, 2, GL_FLOAT, GL_FALSE, 0, noScale);
+			glEnableVertexAttribArray(ShaderProgramCache::Attribute_TexMatrixScale);
+		}
+		glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+		glDisableVertexAttribArray(ShaderProgramCache::Attribute_TexMatrixScale);
+		if (bScaleArray)
+			m_Cache.TexMatrixScaleArrayUsed();
+		return Centre();
+	};
+	ExpectPixel(draw(false), {0, 1, 0, 1}, "matrix applied");
+	ExpectPixel(draw(true), {1, 0, 0, 1}, "scale 0: matrix ignored");
+	ExpectPixel(draw(false), {0, 1, 0, 1}, "generic scale (1, 1) again");
 }
 
 TEST_F(GLES2Programs, TextureStagesCombineInOrder)

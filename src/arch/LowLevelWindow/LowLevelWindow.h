@@ -6,7 +6,6 @@
 // with LowLevelWindow::Create when it starts, owns it and deletes it with
 // itself.
 
-#include <cstdint>
 #include <string>
 
 #include "DisplaySpec.h"
@@ -66,34 +65,3 @@ public:
 	// Render thread, when it is done.
 	virtual void EndConcurrentRendering() {}
 };
-
-// What the display reports about its refreshes and the window's presents.
-// Times are microseconds of the program's timer (TimerToMicroseconds).
-struct PresentTiming
-{
-	int64_t vblankTime = 0;         // the last vertical blank
-	int64_t vblankCounter = 0;      // the refresh counter at that blank
-	int64_t refreshPeriod = 0;      // microseconds per refresh; 0 until measured
-	int64_t presentCount = 0;       // GetPresentCount at the query
-	int64_t completedPresents = 0;  // buffer swaps the display has completed
-	int64_t lastPresentTime = 0;    // when the last completed swap was shown; 0 unknown
-	int64_t lastPresentCounter = 0; // the refresh counter at that swap; 0 unknown
-};
-
-// Buffer swaps since the game window was last created; 0 without a window.
-int64_t GetPresentCount();
-// Fills the record from the display; false when the display cannot say
-// (no sync extension, no window, a clock that is not the monotonic one).
-bool GetPresentTiming(PresentTiming &timing);
-
-// Where GetPresentCount and GetPresentTiming get their answers. The window
-// module answers by default; tests install a source of scripted records.
-class PresentTimingSource
-{
-public:
-	virtual ~PresentTimingSource() = default;
-	virtual int64_t GetPresentCount() = 0;
-	virtual bool GetPresentTiming(PresentTiming &timing) = 0;
-};
-// Null puts the window module's own answers back. Not owned.
-void SetPresentTimingSource(PresentTimingSource *source);

@@ -1,10 +1,8 @@
 #include "LowLevelWindow_X11.h"
 
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -15,7 +13,7 @@
 #include "RageLog.h"
 #include "RageTimer.h"
 #include "RenderTarget_X11.h"
-#include "TimingRecord.h"
+#include "PresentTimingGLX.h"
 #include "X11ModeQueries_Xlib.h"
 #include "X11VideoModes.h"
 
@@ -36,18 +34,11 @@ bool X11IOErrorSeen = false;
 
 namespace
 {
-	LocalizedString FAILED_CONNECTION_XSERVER("LowLevelWindow_X11", "Failed to establish a connection with the X server");
-
 	Window g_HiddenWindow = 0;
 	GLXContext g_MainContext = nullptr;
 	GLXContext g_RenderContext = nullptr;
 	bool g_bDPMSSupported = false;
 	bool g_bDPMSWasEnabled = false;
-	std::atomic<int64_t> g_iPresentCount{0};
-	// The anchor of the refresh-period measurement: monotonic µs (0 unset) and
-	// the refresh counter there.
-	std::atomic<int64_t> g_iAnchorTime{0};
-	std::atomic<int64_t> g_iAnchorCounter{0};
 
 	bool g_bUseXRandR12 = false;
 	int g_iRandRMajor = 0;
@@ -304,18 +295,17 @@ namespace
 		long m_Mask = 0;
 	};
 
-	int64_t MonotonicMicroseconds()
-	{
-		timespec now{};
-		clock_gettime(CLOCK_MONOTONIC, &now);
-		return static_cast<int64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
-	}
 }
 
 LowLevelWindow_X11::LowLevelWindow_X11()
 {
 	if (!ConnectToXServer())
+	{
+		// Made only when needed, so that a theme without it is not asked for it otherwise.
+		static const LocalizedString FAILED_CONNECTION_XSERVER("LowLevelWindow_X11",
+		                                                       "Failed to establish a connection with the X server");
 		RageException::Throw("%s", FAILED_CONNECTION_XSERVER.GetValue().c_str());
+	}
 
 	g_bUseXRandR12 = false;
 	g_bUseFullscreenMonitors = false;
@@ -347,6 +337,7 @@ LowLevelWindow_X11::LowLevelWindow_X11()
 
 LowLevelWindow_X11::~LowLevelWindow_X11()
 {
+	PresentTimingGLX::SetWindow(nullptr, 0);
 	if (X11IOErrorSeen)
 	{
 		// The connection is gone: talking to it would only raise the error again.
@@ -422,10 +413,11 @@ std::string LowLevelWindow_X11::CreateWindowAndContexts(const VideoModeParams &p
 	if (!CreateGameWindow(window, visual->screen, visual->depth, visual->visual, p.width, p.height, !p.windowed))
 	{
 		X11Window = 0;
+		PresentTimingGLX::SetWindow(nullptr, 0);
 		return "Failed to create the window.";
 	}
 	X11Window = window;
-	g_iPresentCount = 0;
+	PresentTimingGLX::SetWindow(X11Display, X11Window);
 
 	Window hidden = g_HiddenWindow;
 	if (!CreateGameWindow(hidden, visual->screen, visual->depth, visual->visual, p.width, p.height, !p.windowed))
@@ -503,8 +495,7 @@ std::string LowLevelWindow_X11::TryVideoMode(const VideoModeParams &p, bool &bNe
 	m_CurrentParams.rate = rate;
 
 	// The refresh period is measured afresh in the new mode.
-	g_iAnchorTime = 0;
-	g_iAnchorCounter = 0;
+	PresentTimingGLX::ClearAnchor();
 
 	ApplySwapInterval();
 	XSync(X11Display, False);
@@ -686,7 +677,7 @@ bool LowLevelWindow_X11::IsSoftwareRenderer(std::string &sErrorOut)
 void LowLevelWindow_X11::SwapBuffers()
 {
 	glXSwapBuffers(X11Display, X11Window);
-	++g_iPresentCount;
+	PresentTimingGLX::CountPresent();
 
 	if (!DisableScreenSaverPref())
 		return;
@@ -749,6 +740,27 @@ void LowLevelWindow_X11::EndConcurrentRendering()
 	ASSERT(b);
 }
 
+namespace
+{
+	int g_iTrappedErrors = 0;
+	int CountXError(Display *, XErrorEvent *)
+	{
+		++g_iTrappedErrors;
+		return 0;
+	}
+}
+
+bool X11RunTrappingErrors(const std::function<void()> &calls)
+{
+	XSync(X11Display, False);
+	g_iTrappedErrors = 0;
+	XErrorHandler previous = XSetErrorHandler(CountXError);
+	calls();
+	XSync(X11Display, False);
+	XSetErrorHandler(previous);
+	return g_iTrappedErrors == 0;
+}
+
 bool GlxVersionSupportsPbuffers(const char *version)
 {
 	return version != nullptr && std::strtof(version, nullptr) >= 1.3f;
@@ -757,63 +769,4 @@ bool GlxVersionSupportsPbuffers(const char *version)
 __GLXcontextRec *X11MainContext()
 {
 	return g_MainContext;
-}
-
-int64_t X11GetPresentCount()
-{
-	return g_iPresentCount;
-}
-
-bool X11GetPresentTiming(PresentTiming &timing)
-{
-	if (X11Display == nullptr || X11Window == 0 || X11IOErrorSeen || !HasGlxExtension("GLX_OML_sync_control"))
-		return false;
-	using GetSyncValues = Bool (*)(Display *, GLXDrawable, int64_t *, int64_t *, int64_t *);
-	using WaitForSbc = Bool (*)(Display *, GLXDrawable, int64_t, int64_t *, int64_t *, int64_t *);
-	static const auto getSyncValues = LoadGlx<GetSyncValues>("glXGetSyncValuesOML");
-	static const auto waitForSbc = LoadGlx<WaitForSbc>("glXWaitForSbcOML");
-	if (getSyncValues == nullptr)
-		return false;
-
-	int64_t ust = 0, msc = 0, sbc = 0;
-	if (!getSyncValues(X11Display, X11Window, &ust, &msc, &sbc) || ust == 0)
-		return false;
-	const int64_t monotonic = MonotonicMicroseconds();
-	if (std::llabs(ust - monotonic) > 1000000)
-		return false;
-	RageTimer timerNow;
-	timerNow.Reset();
-	const int64_t offset = TimerToMicroseconds(timerNow) - monotonic;
-
-	timing = PresentTiming();
-	timing.vblankTime = ust + offset;
-	timing.vblankCounter = msc;
-	timing.presentCount = GetPresentCount();
-	timing.completedPresents = sbc;
-	if (sbc > 0 && waitForSbc != nullptr)
-	{
-		int64_t swapUst = 0, swapMsc = 0, swapSbc = 0;
-		if (waitForSbc(X11Display, X11Window, sbc, &swapUst, &swapMsc, &swapSbc) && swapUst != 0)
-		{
-			timing.completedPresents = swapSbc;
-			timing.lastPresentTime = swapUst + offset;
-			timing.lastPresentCounter = swapMsc;
-		}
-	}
-
-	const int64_t anchorTime = g_iAnchorTime;
-	const int64_t anchorCounter = g_iAnchorCounter;
-	if (anchorTime == 0 || anchorCounter > msc)
-	{
-		g_iAnchorTime = ust;
-		g_iAnchorCounter = msc;
-	}
-	else
-	{
-		const int64_t deltaMsc = msc - anchorCounter;
-		const int64_t deltaUst = ust - anchorTime;
-		if (deltaMsc > 0 && deltaUst >= 1000000)
-			timing.refreshPeriod = deltaUst / deltaMsc;
-	}
-	return true;
 }

@@ -2,10 +2,12 @@
 // The X11 window: Xlib, GLX, XRandR, Xinerama, the DPMS part of Xext and
 // XTest. Only one exists at a time; its connection and game window are
 // module-level values that the X11 keyboard input handler reads as well.
+// Its presents are counted for frame pacing through PresentTimingGLX.
 // This header keeps the X headers out (their macros clash with ordinary
 // names): the X types appear under their underlying C types.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "LowLevelWindow.h"
@@ -60,8 +62,6 @@ private:
 	std::string ApplyWindowedMode(const VideoModeParams &p, unsigned long root, int &iWidth,
 	                              int &iHeight, bool &bOffscreen, int &iRate);
 	std::string ApplyFullscreenMode(const VideoModeParams &p, int &iRate);
-	std::string ApplyWholeScreenMode(const VideoModeParams &p);
-	std::string ApplyOutputMode(const VideoModeParams &p, int &iRate);
 	std::string GrabKeyboard();
 	void ApplySwapInterval();
 
@@ -73,13 +73,12 @@ private:
 	float m_fScreenSaverPokeInterval = 60;
 };
 
-// The window module's own present counter and present-timing query (what
-// GetPresentCount and GetPresentTiming answer unless a test replaced them).
-int64_t X11GetPresentCount();
-bool X11GetPresentTiming(PresentTiming &timing);
-
 // Whether a server GLX version text ("1.4 ...") offers pbuffers (1.3 and later).
 bool GlxVersionSupportsPbuffers(const char *version);
+
+// Runs the calls with X protocol errors caught instead of logged, waiting for
+// the server's answer; true when none came. Main thread only.
+bool X11RunTrappingErrors(const std::function<void()> &calls);
 
 struct __GLXcontextRec;
 // The main thread's GLX context, which render-target contexts share with; null while none.

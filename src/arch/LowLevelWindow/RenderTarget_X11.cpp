@@ -45,13 +45,27 @@ void RenderTarget_X11::Create(const RenderTargetOptions &options, int &iTextureW
 	for (int i = 0; configs != nullptr && i < configCount; ++i)
 	{
 		const int pbufferAttributes[] = {GLX_PBUFFER_WIDTH, m_iWidth, GLX_PBUFFER_HEIGHT, m_iHeight, None};
-		m_iPbuffer = glXCreatePbuffer(X11Display, configs[i], pbufferAttributes);
-		if (m_iPbuffer == 0)
+		// The server refuses a pbuffer only in its answer, after the id was handed out.
+		GLXPbuffer pbuffer = 0;
+		const bool made = X11RunTrappingErrors(
+			[&] { pbuffer = glXCreatePbuffer(X11Display, configs[i], pbufferAttributes); });
+		if (!made || pbuffer == 0)
+		{
+			if (pbuffer != 0)
+				X11RunTrappingErrors([&] { glXDestroyPbuffer(X11Display, pbuffer); });
 			continue;
+		}
+		m_iPbuffer = pbuffer;
 		XVisualInfo *visual = glXGetVisualFromFBConfig(X11Display, configs[i]);
 		if (visual != nullptr)
 		{
-			m_pPbufferContext = glXCreateContext(X11Display, visual, X11MainContext(), True);
+			GLXContext context = nullptr;
+			const bool contextMade = X11RunTrappingErrors(
+				[&] { context = glXCreateContext(X11Display, visual, X11MainContext(), True); });
+			if (contextMade)
+				m_pPbufferContext = context;
+			else if (context != nullptr)
+				X11RunTrappingErrors([&] { glXDestroyContext(X11Display, context); });
 			XFree(visual);
 		}
 		break;
