@@ -86,7 +86,6 @@ struct GLES2RenderState
 
 	// The programs of this context and the current one.
 	ShaderProgramCache programs;
-
 };
 
 extern GLES2RenderState g_GLES2;
