@@ -438,7 +438,7 @@ void Screen::PushInputEventTable(lua_State *L, const MappedInput &input) const
 		lua_pushnil(L);
 	lua_setfield(L, -2, "MultiPlayer");
 
-	const wchar_t c = INPUTMAN != nullptr ? INPUTMAN->CharacterOfInput(di, true) : L'\0';
+	const wchar_t c = INPUTMAN != nullptr ? INPUTMAN->ButtonToChar(di, true) : L'\0';
 	std::string sChar;
 	if (c > 31)
 		sChar = WideToUtf8(std::wstring(1, c));

@@ -375,7 +375,7 @@ bool ScreenTextEntry::Input(const MappedInput &input)
 	if (input.type != IET_FIRST_PRESS)
 		return Screen::Input(input);
 
-	const wchar_t c = INPUTMAN != nullptr ? INPUTMAN->CharacterOfInput(di, true) : L'\0';
+	const wchar_t c = INPUTMAN != nullptr ? INPUTMAN->ButtonToChar(di, true) : L'\0';
 	if ((c == L'V' || c == L'v') && (g_bLeftCtrlHeld || g_bRightCtrlHeld))
 		AppendToAnswer(HOOKS != nullptr ? HOOKS->GetClipboard() : std::string());
 	else if (c < 32)

@@ -14,24 +14,36 @@ enum InputDevice
 
 // A button, key or axis half of a device; -1 for none.
 using DeviceButton = int;
-// Keys below 128 are their ASCII codes.
+// Keys up to 126 are their ASCII codes ("space" is 32).
+constexpr DeviceButton KEY_DEL = 127;
 constexpr DeviceButton KEY_BACK = 128;
 constexpr DeviceButton KEY_ENTER = 130;
-constexpr DeviceButton KEY_LEFT = 136;
-constexpr DeviceButton KEY_RIGHT = 137;
-constexpr DeviceButton KEY_LCTRL = 149;
-constexpr DeviceButton KEY_RCTRL = 150;
-constexpr DeviceButton KEY_PRTSC = 140;
-constexpr DeviceButton KEY_PAUSE = 142;
-constexpr DeviceButton KEY_LSHIFT = 145;
-constexpr DeviceButton KEY_RSHIFT = 146;
-constexpr DeviceButton KEY_LALT = 151;
-constexpr DeviceButton KEY_RALT = 152;
-// F1 to F12 in a row.
-constexpr DeviceButton KEY_F1 = 160;
+constexpr DeviceButton KEY_PAUSE = 131;
+// F1 to F16 in a row.
+constexpr DeviceButton KEY_F1 = 133;
 constexpr DeviceButton KEY_F2 = KEY_F1 + 1;
 constexpr DeviceButton KEY_F4 = KEY_F1 + 3;
 constexpr DeviceButton KEY_F12 = KEY_F1 + 11;
+constexpr DeviceButton KEY_LCTRL = 149;
+constexpr DeviceButton KEY_RCTRL = 150;
+constexpr DeviceButton KEY_LSHIFT = 151;
+constexpr DeviceButton KEY_RSHIFT = 152;
+constexpr DeviceButton KEY_LALT = 153;
+constexpr DeviceButton KEY_RALT = 154;
+constexpr DeviceButton KEY_PRTSC = 164;
+constexpr DeviceButton KEY_LEFT = 167;
+constexpr DeviceButton KEY_RIGHT = 168;
+// The keypad: "KP 0" to "KP 9" in a row, then "KP /", "KP *", "KP -", "KP +",
+// "KP .", "KP =" and "KP enter".
+constexpr DeviceButton KEY_KP_C0 = 174;
+constexpr DeviceButton KEY_KP_C9 = 183;
+constexpr DeviceButton KEY_KP_SLASH = 184;
+constexpr DeviceButton KEY_KP_ASTERISK = 185;
+constexpr DeviceButton KEY_KP_HYPHEN = 186;
+constexpr DeviceButton KEY_KP_PLUS = 187;
+constexpr DeviceButton KEY_KP_PERIOD = 188;
+constexpr DeviceButton KEY_KP_EQUAL = 189;
+constexpr DeviceButton KEY_KP_ENTER = 190;
 constexpr DeviceButton MOUSE_LEFT = 700;
 constexpr DeviceButton MOUSE_RIGHT = 701;
 constexpr DeviceButton MOUSE_MIDDLE = 702;

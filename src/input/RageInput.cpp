@@ -1,17 +1,36 @@
 #include "RageInput.h"
 
+#include "InputHandler.h"
 #include "ManagerCallLog.h"
+#include "RageException.h"
 
 RageInput *INPUTMAN = nullptr;
+
+namespace
+{
+	// Stands in for the keyboard driver: it reports the keyboard and keeps
+	// the base driver's characters.
+	class KeyboardStandIn : public InputHandler
+	{
+	public:
+		void ListDevices(std::vector<InputDeviceInfo> &out) override
+		{
+			out.push_back({DEVICE_KEYBOARD, "Keyboard"});
+		}
+	};
+}
 
 RageInput::RageInput()
 {
 	ManagerCallLog::Record("new RageInput");
+	AddHandler(new KeyboardStandIn);
 }
 
 RageInput::~RageInput()
 {
 	ManagerCallLog::Record("delete RageInput");
+	m_DeviceOwners.clear();
+	m_pDrivers.clear();
 }
 
 void RageInput::NotifyWindowChanged()
@@ -30,9 +49,24 @@ void RageInput::ReloadDrivers()
 	ManagerCallLog::Record("RageInput::ReloadDrivers");
 }
 
-wchar_t RageInput::CharacterOfInput(const DeviceInput &di, bool)
+void RageInput::AddHandler(InputHandler *pHandler)
 {
-	if (di.device != DEVICE_KEYBOARD || di.button < 32 || di.button > 126)
-		return 0;
-	return static_cast<wchar_t>(di.button);
+	ASSERT(pHandler != nullptr);
+	m_pDrivers.emplace_back(pHandler);
+	std::vector<InputDeviceInfo> devices;
+	pHandler->ListDevices(devices);
+	for (const InputDeviceInfo &info : devices)
+		m_DeviceOwners[info.id] = pHandler;
+}
+
+InputHandler *RageInput::GetHandlerForDevice(InputDevice device) const
+{
+	const auto it = m_DeviceOwners.find(device);
+	return it != m_DeviceOwners.end() ? it->second : nullptr;
+}
+
+wchar_t RageInput::ButtonToChar(const DeviceInput &di, bool bUseCurrentKeyModifiers)
+{
+	InputHandler *pHandler = GetHandlerForDevice(di.device);
+	return pHandler != nullptr ? pHandler->ButtonToChar(di.button, bUseCurrentKeyModifiers) : 0;
 }
