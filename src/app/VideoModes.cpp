@@ -15,6 +15,7 @@
 #include "PreferenceAccess.h"
 #include "Preference.h"
 #include "RageSoundManager.h"
+#include "RageDisplay_GLES2.h"
 #include "RageDisplay_Legacy.h"
 #include "RageDisplay_Null.h"
 #include "RageException.h"
@@ -276,20 +277,18 @@ RageDisplay *CreateDisplay()
 			return new RageDisplay_Null;
 		if (strcasecmp(sName.c_str(), "d3d") == 0)
 			continue;
-		if (strcasecmp(sName.c_str(), "opengl") == 0)
+		if (strcasecmp(sName.c_str(), "opengl") == 0 || strcasecmp(sName.c_str(), "gles2") == 0)
 		{
-			RageDisplay *pDisplay = new RageDisplay_Legacy;
+			RageDisplay *pDisplay = nullptr;
+			if (strcasecmp(sName.c_str(), "opengl") == 0)
+				pDisplay = new RageDisplay_Legacy;
+			else
+				pDisplay = new RageDisplay_GLES2;
 			const std::string sInitError = pDisplay->Init(params, PreferenceAccess::GetBool("AllowUnacceleratedRenderer"));
 			if (sInitError.empty())
 				return pDisplay;
 			sError += Fill(ERROR_INITIALIZING(), sName) + "\n" + sInitError + "\n\n\n";
 			delete pDisplay;
-			continue;
-		}
-		if (strcasecmp(sName.c_str(), "opengl") == 0 || strcasecmp(sName.c_str(), "gles2") == 0)
-		{
-			// The OpenGL renderers are not part of this build yet: they fail to start.
-			sError += Fill(ERROR_INITIALIZING(), sName) + "\n" + "This renderer is not available." + "\n\n\n";
 			continue;
 		}
 		RageException::Throw("%s", Fill(ERROR_UNKNOWN_VIDEO_RENDERER(), sName).c_str());

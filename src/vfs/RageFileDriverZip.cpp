@@ -174,7 +174,7 @@ int RageFileDriverZip::ReadDirectoryEntry(ZipEntry &entry)
 		return -1;
 	}
 
-	ReadU8(*m_pZip, error); // version made by: specification
+	ReadU8(*m_pZip, error); // version made by: the zip format version
 	const int hostSystem = ReadU8(*m_pZip, error);
 	ReadU16LE(*m_pZip, error); // version needed
 	const int flags = ReadU16LE(*m_pZip, error);
