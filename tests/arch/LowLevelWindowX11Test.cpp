@@ -638,6 +638,20 @@ TEST(LowLevelWindowX11Connection, NoServerIsFatal)
 		"Failed to establish a connection with the X server");
 }
 
+namespace
+{
+	// A plain 320 x 240 window of 32 bits.
+	VideoModeParams SmallWindow()
+	{
+		VideoModeParams p;
+		p.windowed = true;
+		p.width = 320;
+		p.height = 240;
+		p.bpp = 32;
+		return p;
+	}
+}
+
 TEST(LowLevelWindowX11Connection, LostServerIsFatal)
 {
 	SKIP_WITHOUT_XVFB();
@@ -647,13 +661,8 @@ TEST(LowLevelWindowX11Connection, LostServerIsFatal)
 		{
 			TestSupport::XvfbServer server("640x480x24");
 			LowLevelWindow_X11 window;
-			VideoModeParams p;
-			p.windowed = true;
-			p.width = 320;
-			p.height = 240;
-			p.bpp = 32;
 			bool newDevice;
-			window.TryVideoMode(p, newDevice);
+			window.TryVideoMode(SmallWindow(), newDevice);
 			server.Kill();
 			window.SwapBuffers();
 			XSync(X11Display, False);
@@ -668,13 +677,8 @@ TEST(LowLevelWindowX11Connection, DestructionAfterALostConnectionLeavesTheServer
 	TestSupport::XvfbServer server("640x480x24");
 	ASSERT_TRUE(server.Running()) << server.Error();
 	auto window = std::make_unique<LowLevelWindow_X11>();
-	VideoModeParams p;
-	p.windowed = true;
-	p.width = 320;
-	p.height = 240;
-	p.bpp = 32;
 	bool newDevice;
-	ASSERT_EQ(window->TryVideoMode(p, newDevice), "");
+	ASSERT_EQ(window->TryVideoMode(SmallWindow(), newDevice), "");
 	server.Kill();
 	// What the I/O error handler sets before it ends the program; any Xlib
 	// call now would end this test through that handler.

@@ -6,12 +6,16 @@
 
 #include <GL/glew.h>
 
+#include <array>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
-#include "GlTestContext.h"
+#include "GlxTestContext.h"
 #include "OpenGLRenderTargets.h"
 #include "RenderTarget.h"
+#include "RenderTarget_FramebufferObject.h"
 #include "RenderTestSupport.h"
 #include "XvfbServer.h"
 
@@ -41,28 +45,21 @@ public:
 	std::function<RenderTarget *()> makeWindowTarget;
 };
 
-// Each test suite shares one private X server with software OpenGL.
+// A current 64 x 64 software OpenGL context (a private X server is started
+// when there is no DISPLAY) and the built-in shaders in the file system.
 class GlRenderTest : public RenderTest
 {
 protected:
-	static void SetUpTestSuite()
-	{
-		if (TestSupport::XvfbServer::Installed())
-			s_pServer = std::make_unique<TestSupport::XvfbServer>();
-	}
-	static void TearDownTestSuite() { s_pServer.reset(); }
-
 	void SetUp() override
 	{
 		RenderTest::SetUp();
 		SKIP_WITHOUT_XVFB();
-		ASSERT_NE(s_pServer, nullptr);
-		ASSERT_TRUE(s_pServer->Running()) << s_pServer->Error();
 		namespace fs = std::filesystem;
 		fs::create_directories(ShaderFolder());
 		fs::copy(fs::path(KORR_SOURCE_DIR) / "Data/Shaders/GLSL", ShaderFolder(), fs::copy_options::overwrite_existing | fs::copy_options::recursive);
-		m_pContext = std::make_unique<TestSupport::GlTestContext>();
-		ASSERT_TRUE(m_pContext->Ok()) << m_pContext->Error();
+		m_pContext = std::make_unique<TestSupport::GlxTestContext>();
+		std::string error;
+		ASSERT_TRUE(m_pContext->Create(64, 64, error)) << error;
 	}
 	void TearDown() override
 	{
@@ -72,6 +69,36 @@ protected:
 	}
 
 	std::filesystem::path ShaderFolder() const { return std::filesystem::path(m_Dir.Path()) / "Data/Shaders/GLSL"; }
+
+	// Replaces the GL context with a brand-new one, as a mode change that
+	// brings a new device does.
+	void RecreateContext()
+	{
+		std::string error;
+		ASSERT_TRUE(m_pContext->Recreate(error)) << error;
+	}
+
+	// RGBA bytes of one pixel of the current read framebuffer (bottom-up).
+	std::array<uint8_t, 4> ReadPixel(int x, int y) const
+	{
+		const std::vector<uint8_t> rgba = m_pContext->ReadPixel(x, y);
+		return {rgba[0], rgba[1], rgba[2], rgba[3]};
+	}
+
+	// A new size x size RGBA framebuffer-object target, drawing into it with
+	// a viewport of its size.
+	static std::unique_ptr<RenderTarget_FramebufferObject> StartDrawingIntoNewTarget(int size)
+	{
+		auto target = std::make_unique<RenderTarget_FramebufferObject>();
+		RenderTargetOptions o;
+		o.targetWidth = o.targetHeight = size;
+		o.alphaChannel = true;
+		int w, h;
+		target->Create(o, w, h);
+		target->StartDrawing();
+		glViewport(0, 0, size, size);
+		return target;
+	}
 
 	// A 1 x 1 RGBA texture of the given bytes, bound to nothing afterwards.
 	static GLuint MakeTexture(const std::array<uint8_t, 4> &rgba, int iWidth = 1)
@@ -122,6 +149,5 @@ protected:
 
 	static GLhandleARB CurrentProgram() { return glGetHandleARB(GL_PROGRAM_OBJECT_ARB); }
 
-	std::unique_ptr<TestSupport::GlTestContext> m_pContext;
-	static inline std::unique_ptr<TestSupport::XvfbServer> s_pServer;
+	std::unique_ptr<TestSupport::GlxTestContext> m_pContext;
 };

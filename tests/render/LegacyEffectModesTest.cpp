@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "EffectFormulas.h"
+#include "LegacyDisplayTest.h"
 #include "RageDisplay_Legacy.h"
 #include "RageFileManager.h"
 #include "RageShader.h"
@@ -44,34 +45,22 @@ namespace
 	}
 }
 
-class LegacyEffectModes : public TestSupport::XvfbTest
+class LegacyEffectModes : public TestSupport::LegacyDisplayTest
 {
 protected:
+	LegacyEffectModes() : LegacyDisplayTest(Mode()) {}
+
 	void SetUp() override
 	{
-		TestSupport::XvfbTest::SetUp();
-		if (IsSkipped() || HasFatalFailure())
-			return;
-		TestSupport::EnsureLog();
+		// The built-in shaders and two script shaders, written before the
+		// file manager caches the folder.
 		namespace fs = std::filesystem;
 		const fs::path shaders = fs::path(m_Dir.Path()) / "Data/Shaders/GLSL";
 		fs::create_directories(shaders);
 		fs::copy(fs::path(KORR_SOURCE_DIR) / "Data/Shaders/GLSL", shaders, fs::copy_options::recursive);
-		// Script shaders, written before the file manager caches the folder.
 		TestSupport::WriteOsFile(fs::path(m_Dir.Path()) / "swap.frag", "vec4 Shade() { return qv_Color.bgra; }\n");
 		TestSupport::WriteOsFile(fs::path(m_Dir.Path()) / "bad.frag", "vec4 Shad() { return vec4(1.0); }\n");
-		FILEMAN = new RageFileManager("korrtest");
-		FILEMAN->Mount("dir", m_Dir.Path(), "/");
-		m_pDisplay = std::make_unique<RageDisplay_Legacy>();
-		DISPLAY = m_pDisplay.get();
-		ASSERT_EQ(m_pDisplay->Init(Mode(), false), "");
-	}
-	void TearDown() override
-	{
-		DISPLAY = nullptr;
-		m_pDisplay.reset();
-		delete FILEMAN;
-		FILEMAN = nullptr;
+		LegacyDisplayTest::SetUp();
 	}
 
 	TextureHandle Texture(const Bytes &rgba)
@@ -101,9 +90,6 @@ protected:
 		ASSERT_TRUE(m_pDisplay->BeginFrame());
 		m_pDisplay->SetAlphaTest(false);
 	}
-
-	TestSupport::TempDir m_Dir;
-	std::unique_ptr<RageDisplay_Legacy> m_pDisplay;
 };
 
 TEST_F(LegacyEffectModes, BlendEffectsDrawTheirFormulasThroughTheRenderer)

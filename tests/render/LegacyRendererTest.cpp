@@ -15,6 +15,7 @@
 #include "GlErrors.h"
 #include "GlExtensionList.h"
 #include "InvalidateObject.h"
+#include "LegacyDisplayTest.h"
 #include "LuaManager.h"
 #include "MessageManager.h"
 #include "ModelMesh.h"
@@ -116,29 +117,10 @@ namespace
 	};
 }
 
-class LegacyRenderer : public TestSupport::XvfbTest
+class LegacyRenderer : public TestSupport::LegacyDisplayTest
 {
 protected:
-	void SetUp() override
-	{
-		TestSupport::XvfbTest::SetUp();
-		if (IsSkipped() || HasFatalFailure())
-			return;
-		TestSupport::EnsureLog();
-		FILEMAN = new RageFileManager("korrtest");
-		FILEMAN->Mount("dir", m_Dir.Path(), "/");
-		m_pDisplay = std::make_unique<RageDisplay_Legacy>();
-		DISPLAY = m_pDisplay.get();
-		ASSERT_EQ(m_pDisplay->Init(WindowedMode(), false), "");
-	}
-
-	void TearDown() override
-	{
-		DISPLAY = nullptr;
-		m_pDisplay.reset();
-		delete FILEMAN;
-		FILEMAN = nullptr;
-	}
+	LegacyRenderer() : LegacyDisplayTest(WindowedMode()) {}
 
 	// A frame with a black window and the default states, ready to draw.
 	void BeginBlackFrame()
@@ -153,9 +135,6 @@ protected:
 		const std::vector<SpriteVertex> v = Rect(l, t, r, b, c);
 		m_pDisplay->DrawQuads(v.data(), 4);
 	}
-
-	TestSupport::TempDir m_Dir;
-	std::unique_ptr<RageDisplay_Legacy> m_pDisplay;
 };
 
 TEST_F(LegacyRenderer, StartsInTheRequestedWindowedMode)

@@ -66,14 +66,7 @@ protected:
 	}
 	void StartTarget()
 	{
-		m_pTarget = std::make_unique<RenderTarget_FramebufferObject>();
-		RenderTargetOptions o;
-		o.targetWidth = o.targetHeight = 16;
-		o.alphaChannel = true;
-		int w, h;
-		m_pTarget->Create(o, w, h);
-		m_pTarget->StartDrawing();
-		glViewport(0, 0, 16, 16);
+		m_pTarget = StartDrawingIntoNewTarget(16);
 		glClearColor(0, 0, 0, 1);
 		glClear(GL_COLOR_BUFFER_BIT);
 		glDisable(GL_DEPTH_TEST);
@@ -101,10 +94,10 @@ TEST_F(OpenGLCompiledGeometry, DrawsOnlyTheAskedMeshAtItsPlace)
 		auto g = Make(k);
 		g->Set(meshes, false);
 		g->Draw(1);
-		EXPECT_EQ(TestSupport::GlTestContext::ReadPixel(12, 8), RED) << Name(k);
-		EXPECT_EQ(TestSupport::GlTestContext::ReadPixel(3, 8), BLACK) << Name(k);
+		EXPECT_EQ(ReadPixel(12, 8), RED) << Name(k);
+		EXPECT_EQ(ReadPixel(3, 8), BLACK) << Name(k);
 		g->Draw(0);
-		EXPECT_EQ(TestSupport::GlTestContext::ReadPixel(3, 8), RED) << Name(k);
+		EXPECT_EQ(ReadPixel(3, 8), RED) << Name(k);
 		EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << Name(k);
 	}
 }
@@ -115,13 +108,13 @@ TEST_F(OpenGLCompiledGeometry, BufferedGeometryDrawsAgainAfterANewContext)
 	g.Set({QuadMesh(0, 1)}, false);
 
 	m_pTarget->ForgetGLNames();
-	m_pContext->Recreate();
+	ASSERT_NO_FATAL_FAILURE(RecreateContext());
 	InvalidateObject::InvalidateAll();
 	StartTarget();
 
 	g.Draw(0);
-	EXPECT_EQ(TestSupport::GlTestContext::ReadPixel(12, 8), RED);
-	EXPECT_EQ(TestSupport::GlTestContext::ReadPixel(3, 8), BLACK);
+	EXPECT_EQ(ReadPixel(12, 8), RED);
+	EXPECT_EQ(ReadPixel(3, 8), BLACK);
 }
 
 TEST_F(OpenGLCompiledGeometry, EmptyMeshesDrawNothing)
@@ -141,7 +134,7 @@ TEST_F(OpenGLCompiledGeometry, EmptyMeshesDrawNothing)
 	RageCompiledGeometryHWOGL g;
 	g.Set({noVertices}, false);
 	g.Draw(0);
-	EXPECT_EQ(TestSupport::GlTestContext::ReadPixel(8, 8), BLACK);
+	EXPECT_EQ(ReadPixel(8, 8), BLACK);
 	EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
@@ -184,7 +177,7 @@ TEST_F(OpenGLCompiledGeometry, TextureMatrixScaleTakesEffectWithAndWithoutThePro
 		g->Draw(0);
 		glUseProgramObjectARB(0);
 		glDisable(GL_TEXTURE_2D);
-		EXPECT_EQ(TestSupport::GlTestContext::ReadPixel(8, 8), c.expected)
+		EXPECT_EQ(ReadPixel(8, 8), c.expected)
 			<< Name(c.kind) << " scale " << c.scale << (c.removeProgram ? " without program" : "");
 		EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 		g.reset();

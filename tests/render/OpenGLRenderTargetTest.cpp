@@ -210,7 +210,7 @@ TEST_F(OpenGLRenderTarget, DeletedOrDroppedTargetsAreUnknown)
 	// A new context drops every target without touching GL names.
 	const TextureHandle u = m_Display->CreateRenderTarget(Options(8, 8), w, h);
 	m_Display->SetRenderTarget(u, false);
-	m_pContext->Recreate();
+	ASSERT_NO_FATAL_FAILURE(RecreateContext());
 	DeleteAllGLRenderTargets();
 	EXPECT_EQ(m_Display->GetRenderTarget(), 0u);
 	EXPECT_FALSE(DeleteGLRenderTarget(u));
@@ -322,7 +322,7 @@ TEST_F(OpenGLRenderTarget, TextureTargetDrawsAgainAfterANewContextAndReload)
 	RageTextureRenderTarget t(key, Options(8, 8));
 
 	// What a mode change with a new device does to it.
-	m_pContext->Recreate();
+	ASSERT_NO_FATAL_FAILURE(RecreateContext());
 	t.Invalidate();
 	DeleteAllGLRenderTargets();
 	EXPECT_EQ(t.GetTextureHandle(), 0u);

@@ -18,14 +18,7 @@ protected:
 		if (IsSkipped() || HasFatalFailure())
 			return;
 		m_bHadGl20 = GLEW_VERSION_2_0;
-		m_pTarget = std::make_unique<RenderTarget_FramebufferObject>();
-		RenderTargetOptions o;
-		o.targetWidth = o.targetHeight = 8;
-		o.alphaChannel = true;
-		int w, h;
-		m_pTarget->Create(o, w, h);
-		m_pTarget->StartDrawing();
-		glViewport(0, 0, 8, 8);
+		m_pTarget = StartDrawingIntoNewTarget(8);
 		glDisable(GL_BLEND);
 		glDisable(GL_DEPTH_TEST);
 		ResetMatrices();
@@ -116,7 +109,7 @@ TEST_F(OpenGLShaders, EffectModesDrawTheirFormulas)
 		ApplyEffectMode(EffectMode_Normal, nullptr);
 
 		const Color v{c.vertex[0], c.vertex[1], c.vertex[2], c.vertex[3]};
-		ExpectNear(TestSupport::GlTestContext::ReadPixel(4, 4),
+		ExpectNear(ReadPixel(4, 4),
 		           Expected(c.mode, FromBytes(c.under), FromBytes(c.over), v), c.what);
 		glDeleteTextures(1, &under);
 		glDeleteTextures(1, &over);
@@ -140,7 +133,7 @@ TEST_F(OpenGLShaders, YuyvDecodesTwoPixelsPerTexel)
 
 	const float Y[4] = {100, 180, 60, 220}, U[2] = {140, 100}, V[2] = {120, 150};
 	for (int x = 0; x < 4; ++x)
-		ExpectNear(TestSupport::GlTestContext::ReadPixel(x, 0), YuvToRgb(Y[x] / 255, U[x / 2] / 255, V[x / 2] / 255),
+		ExpectNear(ReadPixel(x, 0), YuvToRgb(Y[x] / 255, U[x / 2] / 255, V[x / 2] / 255),
 		           "pixel " + std::to_string(x));
 	glDeleteTextures(1, &tex);
 }
@@ -245,7 +238,7 @@ TEST_F(OpenGLShaders, ScriptShaderDrawsWithItsUniforms)
 	const GLhandleARB hProgram = CurrentProgram();
 	EXPECT_NE(hProgram, 0u);
 	DrawFullQuad({1, 1, 1, 1});
-	EXPECT_EQ(TestSupport::GlTestContext::ReadPixel(4, 4), (Bytes{0, 255, 0, 255}));
+	EXPECT_EQ(ReadPixel(4, 4), (Bytes{0, 255, 0, 255}));
 
 	// Effect modes wait while the script shader is current, and come back
 	// when it goes.
@@ -277,7 +270,7 @@ TEST_F(OpenGLShaders, BrokenScriptShaderWarnsOncePerContext)
 
 	// A new context tries it again.
 	m_pTarget->ForgetGLNames();
-	m_pContext->Recreate();
+	ASSERT_NO_FATAL_FAILURE(RecreateContext());
 	InitShaders();
 	ApplyScriptShader(pShader);
 	EXPECT_EQ(log.Count(sWarning), 2);
@@ -315,7 +308,7 @@ TEST_F(OpenGLShaders, CelPassLightsInTwoBands)
 		glNormal3f(c.normal.x, c.normal.y, c.normal.z);
 		DrawFullQuad({1, 1, 1, 1});
 		ApplyCelShaded(0, nullptr);
-		ExpectNear(TestSupport::GlTestContext::ReadPixel(4, 4), c.expected,
+		ExpectNear(ReadPixel(4, 4), c.expected,
 		           "normal x " + std::to_string(c.normal.x));
 	}
 	glDeleteTextures(1, &tex);
@@ -338,7 +331,7 @@ TEST_F(OpenGLShaders, DistanceFieldEdgeFollowsTheMedian)
 		ApplyEffectMode(EffectMode_DistanceField, nullptr);
 		DrawFullQuad({0.2f, 0.4f, 0.6f, 0.6f});
 		ApplyEffectMode(EffectMode_Normal, nullptr);
-		ExpectNear(TestSupport::GlTestContext::ReadPixel(4, 4), {0.2f, 0.4f, 0.6f, c.alpha},
+		ExpectNear(ReadPixel(4, 4), {0.2f, 0.4f, 0.6f, c.alpha},
 		           "field " + std::to_string(c.field[0]) + "," + std::to_string(c.field[1]));
 		glDeleteTextures(1, &tex);
 	}

@@ -535,13 +535,7 @@ TEST_F(GLES2Programs, BlendEffectsFollowTheirFormulas)
 TEST_F(GLES2Programs, TransparentLayersGiveNoNaN)
 {
 	GLuint renderbuffer = 0, framebuffer = 0;
-	glGenRenderbuffers(1, &renderbuffer);
-	glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
-	glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA32F, SIZE, SIZE);
-	glGenFramebuffers(1, &framebuffer);
-	glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-	glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffer);
-	ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+	ASSERT_TRUE(TestSupport::GlxTestContext::BindNewFramebuffer(SIZE, SIZE, GL_RGBA32F, framebuffer, renderbuffer));
 
 	auto expect = [](Rgba want, const std::string &what) {
 		float got[4];

@@ -89,13 +89,7 @@ namespace TestSupport
 		m_pContext = context;
 		glewExperimental = GL_TRUE;
 		glewInit();
-		glGenRenderbuffers(1, &m_Renderbuffer);
-		glBindRenderbuffer(GL_RENDERBUFFER, m_Renderbuffer);
-		glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, m_iWidth, m_iHeight);
-		glGenFramebuffers(1, &m_Framebuffer);
-		glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
-		glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_Renderbuffer);
-		if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+		if (!BindNewFramebuffer(m_iWidth, m_iHeight, GL_RGBA8, m_Framebuffer, m_Renderbuffer))
 		{
 			error = "the RGBA framebuffer object is incomplete";
 			return false;
@@ -133,6 +127,18 @@ namespace TestSupport
 		glDeleteFramebuffers(1, &m_Framebuffer);
 		glDeleteRenderbuffers(1, &m_Renderbuffer);
 		m_Framebuffer = m_Renderbuffer = 0;
+	}
+
+	bool GlxTestContext::BindNewFramebuffer(int width, int height, unsigned internalFormat, unsigned &framebuffer,
+	                                        unsigned &renderbuffer)
+	{
+		glGenRenderbuffers(1, &renderbuffer);
+		glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
+		glRenderbufferStorage(GL_RENDERBUFFER, internalFormat, width, height);
+		glGenFramebuffers(1, &framebuffer);
+		glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+		glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffer);
+		return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 	}
 
 	std::vector<uint8_t> GlxTestContext::ReadPixel(int x, int y) const

@@ -31,6 +31,12 @@ namespace TestSupport
 		// The pixel at (x, y), y counted from the bottom: r, g, b, a.
 		std::vector<uint8_t> ReadPixel(int x, int y) const;
 
+		// Makes a framebuffer object drawing into a new width x height
+		// renderbuffer of the internal format (such as GL_RGBA8) and binds it.
+		// False when GL calls it incomplete.
+		static bool BindNewFramebuffer(int width, int height, unsigned internalFormat, unsigned &framebuffer,
+		                               unsigned &renderbuffer);
+
 	private:
 		void ReleaseFramebuffer();
 
