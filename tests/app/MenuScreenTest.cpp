@@ -15,6 +15,7 @@
 #include "LuaManager.h"
 #include "LuaScript.h"
 #include "ManagerCallLog.h"
+#include "MenuPress.h"
 #include "MenuTimer.h"
 #include "MessageManager.h"
 #include "OnlineManager.h"
@@ -208,14 +209,7 @@ AnswerY=400
 		}
 	};
 
-	MappedInput Press(int iMenuButton, PlayerNumber pn = PLAYER_1)
-	{
-		MappedInput input;
-		input.MenuI = iMenuButton;
-		input.type = IET_FIRST_PRESS;
-		input.pn = pn;
-		return input;
-	}
+	MappedInput Press(int iMenuButton, PlayerNumber pn = PLAYER_1) { return MenuPress(iMenuButton, pn); }
 }
 
 TEST_F(MenuScreenTest, StartAndBackLeaveTheMenuRightAfterItBegins)

@@ -24,6 +24,7 @@
 #include "SoftKeyboard.h"
 #include "ScreenWithMenuElements.h"
 #include "ShippedThemeFixtures.h"
+#include "MenuPress.h"
 #include "MenuTimer.h"
 #include "TestSupport.h"
 #include "ThemeManager.h"
@@ -336,13 +337,7 @@ namespace
 		return dynamic_cast<ScreenWithMenuElements *>(SCREENMAN->GetTopScreen());
 	}
 
-	MappedInput Press(int iMenuButton)
-	{
-		MappedInput input;
-		input.MenuI = iMenuButton;
-		input.type = IET_FIRST_PRESS;
-		return input;
-	}
+	MappedInput Press(int iMenuButton) { return MenuPress(iMenuButton); }
 }
 
 TEST_F(ScreenManagerTest, PromptAnswerReachesTheScreenBelowAfterItsPop)

@@ -11,6 +11,7 @@
 #include "LuaManager.h"
 #include "LuaScript.h"
 #include "ManagerFixtures.h"
+#include "MenuPress.h"
 #include "RageInput.h"
 #include "Screen.h"
 #include "ScreenPrompt.h"
@@ -45,10 +46,7 @@ namespace
 
 	MappedInput Press(int iMenuButton, InputEventType type = IET_FIRST_PRESS)
 	{
-		MappedInput input;
-		input.MenuI = iMenuButton;
-		input.type = type;
-		return input;
+		return MenuPress(iMenuButton, PlayerNumber_Invalid, type);
 	}
 
 	std::unique_ptr<RecordingScreen> MakeScreen()
