@@ -5,28 +5,12 @@
 #include <vector>
 
 #include "ActorFrame.h"
-#include "LuaManager.h"
-#include "MessageManager.h"
-#include "RageLog.h"
+#include "ManagerFixtures.h"
 
 namespace
 {
-	class ActorTweenTest : public ::testing::Test
+	class ActorTweenTest : public TestSupport::LuaManagersFixture
 	{
-	protected:
-		void SetUp() override
-		{
-			if (LOG == nullptr)
-				LOG = new RageLog;
-			new LuaManager;
-			new MessageManager;
-		}
-		void TearDown() override
-		{
-			delete MESSAGEMAN;
-			delete LUA;
-			LUA = nullptr;
-		}
 	};
 }
 

@@ -12,6 +12,7 @@
 #include "LuaManager.h"
 #include "LuaRunText.h"
 #include "ManagerCallLog.h"
+#include "ManagerFixtures.h"
 #include "MessageManager.h"
 #include "PreferenceAccess.h"
 #include "PrefsManager.h"
@@ -23,17 +24,12 @@
 namespace
 {
 	// Coins with "CoinsPerCredit" 2 and "MaxNumCredits" 3.
-	class Coins : public ::testing::Test
+	class Coins : public TestSupport::PrefsManagerFixture
 	{
 	protected:
 		void SetUp() override
 		{
-			TestSupport::EnsureLog();
-			new LuaManager;
-			new MessageManager;
-			FILEMAN = new RageFileManager("");
-			FILEMAN->Mount("dir", m_Dir.Path(), "/");
-			PREFSMAN = new PrefsManager;
+			TestSupport::PrefsManagerFixture::SetUp();
 			GAMESTATE = new GameState;
 			SCREENMAN = new ScreenManager;
 			PreferenceAccess::Set("CoinsPerCredit", 2);
@@ -49,16 +45,8 @@ namespace
 			SCREENMAN = nullptr;
 			delete GAMESTATE;
 			GAMESTATE = nullptr;
-			delete PREFSMAN;
-			PREFSMAN = nullptr;
-			delete FILEMAN;
-			FILEMAN = nullptr;
-			delete MESSAGEMAN;
-			delete LUA;
-			LUA = nullptr;
+			TestSupport::PrefsManagerFixture::TearDown();
 		}
-
-		TestSupport::TempDir m_Dir;
 	};
 }
 

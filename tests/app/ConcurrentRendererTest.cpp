@@ -14,6 +14,7 @@
 #include "FatalErrorCapture.h"
 #include "GameLoop.h"
 #include "LuaManager.h"
+#include "ManagerFixtures.h"
 #include "MessageManager.h"
 #include "RageDisplay.h"
 #include "RageThreads.h"
@@ -67,14 +68,12 @@ namespace
 		void PrepareRenderThread() override { Note("PrepareRenderThread"); }
 	};
 
-	class ConcurrentRendering : public ::testing::Test
+	class ConcurrentRendering : public TestSupport::LuaManagersFixture
 	{
 	protected:
 		void SetUp() override
 		{
-			TestSupport::EnsureLog();
-			new LuaManager;
-			new MessageManager;
+			TestSupport::LuaManagersFixture::SetUp();
 			DISPLAY = &m_Display;
 			HOOKS = &m_Hooks;
 			SCREENMAN = new ScreenManager;
@@ -94,9 +93,7 @@ namespace
 			SCREENMAN = nullptr;
 			HOOKS = nullptr;
 			DISPLAY = nullptr;
-			delete MESSAGEMAN;
-			delete LUA;
-			LUA = nullptr;
+			TestSupport::LuaManagersFixture::TearDown();
 		}
 
 		RecordingDisplay m_Display;

@@ -16,6 +16,7 @@
 #include "LoginManager.h"
 #include "LuaManager.h"
 #include "ManagerCallLog.h"
+#include "ManagerFixtures.h"
 #include "MemoryCardManager.h"
 #include "MessageManager.h"
 #include "MultiplayerManager.h"
@@ -44,14 +45,12 @@ namespace
 		}
 	};
 
-	class GameLoopOrder : public ::testing::Test
+	class GameLoopOrder : public TestSupport::LuaManagersFixture
 	{
 	protected:
 		void SetUp() override
 		{
-			TestSupport::EnsureLog();
-			new LuaManager;
-			new MessageManager;
+			TestSupport::LuaManagersFixture::SetUp();
 			SOUNDMAN = new RageSoundManager;
 			SOUND = new GameSoundManager;
 			TEXTUREMAN = new RageTextureManager;
@@ -102,9 +101,7 @@ namespace
 			delete TEXTUREMAN; TEXTUREMAN = nullptr;
 			delete SOUND; SOUND = nullptr;
 			delete SOUNDMAN; SOUNDMAN = nullptr;
-			delete MESSAGEMAN;
-			delete LUA;
-			LUA = nullptr;
+			TestSupport::LuaManagersFixture::TearDown();
 		}
 	};
 }

@@ -18,6 +18,7 @@
 #include "LuaManager.h"
 #include "LuaRunText.h"
 #include "ManagerCallLog.h"
+#include "ManagerFixtures.h"
 #include "MemoryCardManager.h"
 #include "MessageManager.h"
 #include "PreferenceAccess.h"
@@ -57,17 +58,12 @@ namespace
 		int m_iCount = 0;
 	};
 
-	class InputRoad : public ::testing::Test
+	class InputRoad : public TestSupport::PrefsManagerFixture
 	{
 	protected:
 		void SetUp() override
 		{
-			TestSupport::EnsureLog();
-			new LuaManager;
-			new MessageManager;
-			FILEMAN = new RageFileManager("");
-			FILEMAN->Mount("dir", m_Dir.Path(), "/");
-			PREFSMAN = new PrefsManager;
+			TestSupport::PrefsManagerFixture::SetUp();
 			HOOKS = &m_Hooks;
 			GAMESTATE = new GameState;
 			SCREENMAN = new ScreenManager;
@@ -100,13 +96,7 @@ namespace
 			delete GAMESTATE;
 			GAMESTATE = nullptr;
 			HOOKS = nullptr;
-			delete PREFSMAN;
-			PREFSMAN = nullptr;
-			delete FILEMAN;
-			FILEMAN = nullptr;
-			delete MESSAGEMAN;
-			delete LUA;
-			LUA = nullptr;
+			TestSupport::PrefsManagerFixture::TearDown();
 		}
 
 		static DeviceInput Button(InputDevice device, DeviceButton button, bool bDown)

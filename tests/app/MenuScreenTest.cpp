@@ -5,18 +5,17 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "CodeSet.h"
-#include "Dialog.h"
 #include "GamePreferences.h"
 #include "GameSoundManager.h"
 #include "GameState.h"
 #include "LuaManager.h"
 #include "LuaScript.h"
 #include "ManagerCallLog.h"
+#include "MenuPress.h"
 #include "MenuTimer.h"
 #include "MessageManager.h"
 #include "OnlineManager.h"
@@ -30,6 +29,7 @@
 #include "ScreenPrompt.h"
 #include "ScreenTextEntry.h"
 #include "ScreenWithMenuElements.h"
+#include "ShippedThemeFixtures.h"
 #include "SoftKeyboard.h"
 #include "TestSupport.h"
 #include "ThemeManager.h"
@@ -149,26 +149,16 @@ AnswerX=427
 AnswerY=400
 )";
 
-	class MenuScreenTest : public ::testing::Test
+	class MenuScreenTest : public ScreenManagerFixture
 	{
 	protected:
 		void SetUp() override
 		{
-			TestSupport::EnsureLog();
-			Dialog::SetCountOnly(true);
-			new LuaManager;
-			new MessageManager;
-			std::filesystem::copy(std::string(KORR_SOURCE_DIR) + "/Themes", m_Dir / "Themes",
-				std::filesystem::copy_options::recursive);
-			TestSupport::WriteOsFile(m_Dir / "Themes/Test/metrics.ini", TEST_METRICS);
-			FILEMAN = new RageFileManager("");
-			FILEMAN->Mount("dir", m_Dir.Path(), "/");
-			PREFSMAN = new PrefsManager;
-			THEME = new ThemeManager;
+			WriteMetrics("Test", TEST_METRICS);
+			ScreenManagerFixture::SetUp();
 			THEME->SwitchThemeAndLanguage("Test", "en", false);
 			GAMESTATE = new GameState;
-			SCREENMAN = new ScreenManager;
-			m_pOldDialog = SetScriptErrorDialog([](const std::string &, const std::string &) { return 0; });
+			MakeScreenManager();
 			g_Events.clear();
 		}
 
@@ -179,25 +169,7 @@ AnswerY=400
 			SCREENMAN = nullptr;
 			delete GAMESTATE;
 			GAMESTATE = nullptr;
-			delete ONLINE;
-			ONLINE = nullptr;
-			delete THEME;
-			THEME = nullptr;
-			delete PREFSMAN;
-			PREFSMAN = nullptr;
-			delete FILEMAN;
-			FILEMAN = nullptr;
-			SetScriptErrorDialog(m_pOldDialog);
-			delete MESSAGEMAN;
-			delete LUA;
-			LUA = nullptr;
-		}
-
-		void Update(float fDelta = 0.016f) { SCREENMAN->Update(fDelta); }
-
-		std::string Top() const
-		{
-			return SCREENMAN->GetTopScreen() != nullptr ? SCREENMAN->GetTopScreen()->GetName() : "";
+			ScreenManagerFixture::TearDown();
 		}
 
 		ScreenWithMenuElements *TopMenu() const
@@ -235,19 +207,9 @@ AnswerY=400
 			LUA->Release(L);
 			return s;
 		}
-
-		TestSupport::TempDir m_Dir;
-		ScriptErrorDialogFunction m_pOldDialog = nullptr;
 	};
 
-	MappedInput Press(int iMenuButton, PlayerNumber pn = PLAYER_1)
-	{
-		MappedInput input;
-		input.MenuI = iMenuButton;
-		input.type = IET_FIRST_PRESS;
-		input.pn = pn;
-		return input;
-	}
+	MappedInput Press(int iMenuButton, PlayerNumber pn = PLAYER_1) { return MenuPress(iMenuButton, pn); }
 }
 
 TEST_F(MenuScreenTest, StartAndBackLeaveTheMenuRightAfterItBegins)

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "ChildProcess.h"
-#include "stb_image.h"
+#include "DecodedImage.h"
 #include "TestSupport.h"
 #include "XvfbServer.h"
 
@@ -156,18 +156,11 @@ TEST_F(ProgramRun, ThemeScriptSeesTheNullDisplayAndItsScreenshotIsBlack)
 	const std::vector<fs::path> shots = FilesNamed(m_Dir.Path(), "probe");
 	ASSERT_EQ(shots.size(), 1u);
 	EXPECT_EQ(shots[0].extension(), ".png");
-	const std::string png = TestSupport::ReadOsFile(shots[0]);
-	int w = 0, h = 0, n = 0;
-	unsigned char *pixels = stbi_load_from_memory(reinterpret_cast<const unsigned char *>(png.data()),
-		static_cast<int>(png.size()), &w, &h, &n, 3);
-	ASSERT_NE(pixels, nullptr);
-	EXPECT_EQ(w, 640);
-	EXPECT_EQ(h, 480);
-	bool bAllBlack = true;
-	for (int i = 0; i < w * h * 3; ++i)
-		bAllBlack = bAllBlack && pixels[i] == 0;
-	EXPECT_TRUE(bAllBlack);
-	stbi_image_free(pixels);
+	TestSupport::DecodedImage image;
+	ASSERT_TRUE(TestSupport::DecodeImage(TestSupport::ReadOsFile(shots[0]), image));
+	EXPECT_EQ(image.width, 640);
+	EXPECT_EQ(image.height, 480);
+	EXPECT_TRUE(image.AllBlack());
 }
 
 TEST_F(ProgramRun, LoadingWindowShowsUnderXvfbAndStartUpGoesOnWithoutADisplay)

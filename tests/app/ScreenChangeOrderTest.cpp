@@ -5,21 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "Dialog.h"
-#include "LuaManager.h"
-#include "LuaScript.h"
-#include "MessageManager.h"
 #include "PreferenceAccess.h"
-#include "PrefsManager.h"
-#include "RageFileManager.h"
-#include "RecentLogLines.h"
 #include "ScreenManager.h"
-#include "TestSupport.h"
-#include "ThemeManager.h"
+#include "ShippedThemeFixtures.h"
 
 namespace
 {
@@ -72,56 +63,27 @@ Class="OrderScreen"
 Class="ScreenOverlayTransition"
 )";
 
-	class ScreenChangeOrder : public ::testing::Test
+	class ScreenChangeOrder : public ScreenManagerFixture
 	{
 	protected:
 		void SetUp() override
 		{
-			TestSupport::EnsureLog();
-			Dialog::SetCountOnly(true);
-			new LuaManager;
-			new MessageManager;
-			std::filesystem::copy(std::string(KORR_SOURCE_DIR) + "/Themes", m_Dir / "Themes",
-				std::filesystem::copy_options::recursive);
-			TestSupport::WriteOsFile(m_Dir / "Themes/Order/metrics.ini", METRICS);
-			FILEMAN = new RageFileManager("");
-			FILEMAN->Mount("dir", m_Dir.Path(), "/");
-			PREFSMAN = new PrefsManager;
-			THEME = new ThemeManager;
+			WriteMetrics("Order", METRICS);
+			ScreenManagerFixture::SetUp();
 			THEME->SwitchThemeAndLanguage("Order", "en", false);
 			// Only the class name matters to the screen manager; any screen stands in.
 			if (!ScreenManager::IsScreenClassRegistered("ScreenOverlayTransition"))
 				ScreenManager::RegisterScreenClass("ScreenOverlayTransition", CreateScreen<OrderScreen>);
-			SCREENMAN = new ScreenManager;
-			m_pOldDialog = SetScriptErrorDialog([](const std::string &, const std::string &) { return 0; });
+			MakeScreenManager();
 			SCREENMAN->SetNewScreen("ScreenA");
-			SCREENMAN->Update(0.016f);
+			Update();
 			g_Order.clear();
-		}
-
-		void TearDown() override
-		{
-			delete SCREENMAN;
-			SCREENMAN = nullptr;
-			delete THEME;
-			THEME = nullptr;
-			delete PREFSMAN;
-			PREFSMAN = nullptr;
-			delete FILEMAN;
-			FILEMAN = nullptr;
-			SetScriptErrorDialog(m_pOldDialog);
-			delete MESSAGEMAN;
-			delete LUA;
-			LUA = nullptr;
 		}
 
 		static size_t IndexOf(const std::string &event)
 		{
 			return std::find(g_Order.begin(), g_Order.end(), event) - g_Order.begin();
 		}
-
-		TestSupport::TempDir m_Dir;
-		ScriptErrorDialogFunction m_pOldDialog = nullptr;
 	};
 }
 

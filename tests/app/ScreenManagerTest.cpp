@@ -11,20 +11,20 @@
 #include <vector>
 
 #include "ArcadeMachine.h"
-#include "Dialog.h"
 #include "LuaManager.h"
 #include "LuaScript.h"
 #include "MessageManager.h"
 #include "OnlineManager.h"
 #include "PrefsManager.h"
 #include "RageFileManager.h"
-#include "RageLog.h"
 #include "RecentLogLines.h"
 #include "ScreenManager.h"
 #include "ScreenPrompt.h"
 #include "ScreenTextEntry.h"
 #include "SoftKeyboard.h"
 #include "ScreenWithMenuElements.h"
+#include "ShippedThemeFixtures.h"
+#include "MenuPress.h"
 #include "MenuTimer.h"
 #include "TestSupport.h"
 #include "ThemeManager.h"
@@ -140,59 +140,20 @@ MenuTimerMode="AlwaysOnStealth"
 
 )";
 
-	class ScreenManagerTest : public ::testing::Test
+	class ScreenManagerTest : public ScreenManagerFixture
 	{
 	protected:
 		void SetUp() override
 		{
-			TestSupport::EnsureLog();
-			Dialog::SetCountOnly(true);
-			new LuaManager;
-			new MessageManager;
-			std::filesystem::copy(std::string(KORR_SOURCE_DIR) + "/Themes", m_Dir / "Themes",
-				std::filesystem::copy_options::recursive);
-			TestSupport::WriteOsFile(m_Dir / "Themes/Test/metrics.ini", TEST_METRICS);
+			WriteMetrics("Test", TEST_METRICS);
 			// Prompts and text entries load fonts; the base theme ships none yet.
 			std::filesystem::create_directories(m_Dir / "Themes/_fallback/Fonts");
 			TestSupport::WriteOsFile(m_Dir / "Themes/_fallback/Fonts/_missing.ini", "");
-			FILEMAN = new RageFileManager("");
-			FILEMAN->Mount("dir", m_Dir.Path(), "/");
-			PREFSMAN = new PrefsManager;
-			THEME = new ThemeManager;
+			ScreenManagerFixture::SetUp();
 			THEME->SwitchThemeAndLanguage("Test", "en", false);
-			SCREENMAN = new ScreenManager;
-			m_pOldDialog = SetScriptErrorDialog([](const std::string &, const std::string &) { return 0; });
+			MakeScreenManager();
 			g_Events.clear();
 		}
-
-		void TearDown() override
-		{
-			delete SCREENMAN;
-			SCREENMAN = nullptr;
-			delete ONLINE;
-			ONLINE = nullptr;
-			delete THEME;
-			THEME = nullptr;
-			delete PREFSMAN;
-			PREFSMAN = nullptr;
-			delete FILEMAN;
-			FILEMAN = nullptr;
-			SetScriptErrorDialog(m_pOldDialog);
-			delete MESSAGEMAN;
-			delete LUA;
-			LUA = nullptr;
-		}
-
-		// Runs the manager's update once.
-		void Update() { SCREENMAN->Update(0.016f); }
-
-		std::string Top() const
-		{
-			return SCREENMAN->GetTopScreen() != nullptr ? SCREENMAN->GetTopScreen()->GetName() : "";
-		}
-
-		TestSupport::TempDir m_Dir;
-		ScriptErrorDialogFunction m_pOldDialog = nullptr;
 	};
 }
 
@@ -376,13 +337,7 @@ namespace
 		return dynamic_cast<ScreenWithMenuElements *>(SCREENMAN->GetTopScreen());
 	}
 
-	MappedInput Press(int iMenuButton)
-	{
-		MappedInput input;
-		input.MenuI = iMenuButton;
-		input.type = IET_FIRST_PRESS;
-		return input;
-	}
+	MappedInput Press(int iMenuButton) { return MenuPress(iMenuButton); }
 }
 
 TEST_F(ScreenManagerTest, PromptAnswerReachesTheScreenBelowAfterItsPop)

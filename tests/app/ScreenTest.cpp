@@ -10,31 +10,17 @@
 #include "ArchHooks_Unix.h"
 #include "LuaManager.h"
 #include "LuaScript.h"
-#include "MessageManager.h"
+#include "ManagerFixtures.h"
+#include "MenuPress.h"
 #include "RageInput.h"
-#include "RageLog.h"
 #include "Screen.h"
 #include "ScreenPrompt.h"
 #include "ScreenTextEntry.h"
 
 namespace
 {
-	class ScreensFixture : public ::testing::Test
+	class ScreensFixture : public TestSupport::LuaManagersFixture
 	{
-	protected:
-		void SetUp() override
-		{
-			if (LOG == nullptr)
-				LOG = new RageLog;
-			new LuaManager;
-			new MessageManager;
-		}
-		void TearDown() override
-		{
-			delete MESSAGEMAN;
-			delete LUA;
-			LUA = nullptr;
-		}
 	};
 
 	// Records the messages it handles; handling "SM_A" may post more.
@@ -60,10 +46,7 @@ namespace
 
 	MappedInput Press(int iMenuButton, InputEventType type = IET_FIRST_PRESS)
 	{
-		MappedInput input;
-		input.MenuI = iMenuButton;
-		input.type = type;
-		return input;
+		return MenuPress(iMenuButton, PlayerNumber_Invalid, type);
 	}
 
 	std::unique_ptr<RecordingScreen> MakeScreen()

@@ -4,49 +4,36 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 #include <string>
 
-#include "Dialog.h"
 #include "Game.h"
 #include "GameMain.h"
 #include "GameManager.h"
 #include "GameState.h"
 #include "GlobalInput.h"
-#include "LuaManager.h"
 #include "ManagerCallLog.h"
 #include "MessageManager.h"
 #include "NoteSkinManager.h"
 #include "PreferenceAccess.h"
-#include "PrefsManager.h"
-#include "RageFileManager.h"
 #include "RageTextureManager.h"
 #include "RecentLogLines.h"
 #include "ScreenManager.h"
+#include "ShippedThemeFixtures.h"
 #include "TestSupport.h"
 #include "ThemeManager.h"
 
 namespace
 {
-	class ThemeGameSwitch : public ::testing::Test
+	class ThemeGameSwitch : public ShippedThemesFixture
 	{
 	protected:
 		void SetUp() override
 		{
-			TestSupport::EnsureLog();
-			Dialog::SetCountOnly(true);
-			new LuaManager;
-			new MessageManager;
-			std::filesystem::copy(std::string(KORR_SOURCE_DIR) + "/Themes", m_Dir / "Themes",
-				std::filesystem::copy_options::recursive);
-			TestSupport::WriteOsFile(m_Dir / "Themes/PumpTheme/metrics.ini", "[Common]\nGame=\"pump\"\n");
-			TestSupport::WriteOsFile(m_Dir / "Themes/TechnoTheme/metrics.ini", "[Common]\nGame=\"techno\"\n");
-			TestSupport::WriteOsFile(m_Dir / "Themes/NoGameTheme/metrics.ini", "[Common]\n");
-			TestSupport::WriteOsFile(m_Dir / "Themes/OddTheme/metrics.ini", "[Common]\nGame=\"nosuchgame\"\n");
-			FILEMAN = new RageFileManager("");
-			FILEMAN->Mount("dir", m_Dir.Path(), "/");
-			PREFSMAN = new PrefsManager;
-			THEME = new ThemeManager;
+			WriteMetrics("PumpTheme", "[Common]\nGame=\"pump\"\n");
+			WriteMetrics("TechnoTheme", "[Common]\nGame=\"techno\"\n");
+			WriteMetrics("NoGameTheme", "[Common]\n");
+			WriteMetrics("OddTheme", "[Common]\nGame=\"nosuchgame\"\n");
+			ShippedThemesFixture::SetUp();
 			GAMEMAN = new GameManager;
 			GAMESTATE = new GameState;
 			PreferenceAccess::Set("GameBeforeTheme", std::string());
@@ -60,15 +47,7 @@ namespace
 			GAMESTATE = nullptr;
 			delete GAMEMAN;
 			GAMEMAN = nullptr;
-			delete THEME;
-			THEME = nullptr;
-			delete PREFSMAN;
-			PREFSMAN = nullptr;
-			delete FILEMAN;
-			FILEMAN = nullptr;
-			delete MESSAGEMAN;
-			delete LUA;
-			LUA = nullptr;
+			ShippedThemesFixture::TearDown();
 		}
 
 		// Loads the theme and applies its game; true when the game changed.
@@ -79,8 +58,6 @@ namespace
 		}
 
 		static std::string CurrentGame() { return GAMESTATE->GetCurrentGame()->m_szName; }
-
-		TestSupport::TempDir m_Dir;
 	};
 }
 

@@ -2,45 +2,29 @@
 
 #include <memory>
 
-#include "LuaManager.h"
-#include "MessageManager.h"
+#include "ManagerFixtures.h"
 #include "PreferenceAccess.h"
-#include "PrefsManager.h"
 #include "RageDisplay_Null.h"
-#include "RageFileManager.h"
 #include "RecentLogLines.h"
 #include "TestSupport.h"
 #include "VideoModes.h"
 
 namespace
 {
-	class VideoModes : public ::testing::Test
+	class VideoModes : public TestSupport::PrefsManagerFixture
 	{
 	protected:
 		void SetUp() override
 		{
-			TestSupport::EnsureLog();
-			new LuaManager;
-			new MessageManager;
-			FILEMAN = new RageFileManager("");
-			FILEMAN->Mount("dir", m_Dir.Path(), "/");
-			PREFSMAN = new PrefsManager;
+			TestSupport::PrefsManagerFixture::SetUp();
 			SetDeviceTreeModelPath(m_Dir / "model");
 		}
 
 		void TearDown() override
 		{
 			SetDeviceTreeModelPath("/proc/device-tree/model");
-			delete PREFSMAN;
-			PREFSMAN = nullptr;
-			delete FILEMAN;
-			FILEMAN = nullptr;
-			delete MESSAGEMAN;
-			delete LUA;
-			LUA = nullptr;
+			TestSupport::PrefsManagerFixture::TearDown();
 		}
-
-		TestSupport::TempDir m_Dir;
 	};
 }
 

@@ -1,17 +1,14 @@
 #pragma once
-// The surroundings of the preference and theme tests: a log, a Lua manager
-// and message bus, a file manager with a temporary folder mounted read-write
-// at "/", a command line, and a record of the messages broadcast.
+// The surroundings of the preference and theme tests: the managers up to the
+// files (ManagerFixtures.h), a command line, and a record of the messages
+// broadcast.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "lua.h"
-
-#include "LuaManager.h"
-#include "LuaScript.h"
+#include "ManagerFixtures.h"
 #include "MessageManager.h"
 #include "PrefsManager.h"
 #include "RageFileManager.h"
@@ -33,16 +30,15 @@ public:
 	std::vector<std::string> m_Received;
 };
 
-class PrefsTest : public ::testing::Test
+// A log, Lua manager and message bus, a file manager with a temporary folder
+// m_Dir mounted read-write at "/", and a command line; the preferences are
+// made by the test (MakePrefs).
+class PrefsTest : public TestSupport::FileManagerFixture
 {
 protected:
 	void SetUp() override
 	{
-		TestSupport::EnsureLog();
-		LUA = new LuaManager;
-		new MessageManager;
-		FILEMAN = new RageFileManager("");
-		ASSERT_TRUE(FILEMAN->Mount("dir", m_dir.Path(), "/"));
+		TestSupport::FileManagerFixture::SetUp();
 		SetArguments({});
 	}
 
@@ -50,11 +46,7 @@ protected:
 	{
 		delete PREFSMAN;
 		PREFSMAN = nullptr;
-		delete FILEMAN;
-		FILEMAN = nullptr;
-		delete MESSAGEMAN;
-		delete LUA;
-		LUA = nullptr;
+		TestSupport::FileManagerFixture::TearDown();
 		SetArguments({});
 	}
 
@@ -72,40 +64,16 @@ protected:
 
 	void WriteFile(const std::string &path, const std::string &contents) const
 	{
-		TestSupport::WriteOsFile(m_dir / path, contents);
+		TestSupport::WriteOsFile(m_Dir / path, contents);
 		FILEMAN->FlushDirCache();
 	}
-	std::string ReadFile(const std::string &path) const { return TestSupport::ReadOsFile(m_dir / path); }
+	std::string ReadFile(const std::string &path) const { return TestSupport::ReadOsFile(m_Dir / path); }
 
 	PrefsManager &MakePrefs()
 	{
 		PREFSMAN = new PrefsManager;
 		return *PREFSMAN;
 	}
-
-	// Runs a chunk; "" on success, else the error text.
-	static std::string Run(const std::string &script)
-	{
-		lua_State *L = LUA->Get();
-		std::string error;
-		const bool ok = LuaRunScript(L, script, "test", error, 0, 0, false);
-		LUA->Release(L);
-		return ok ? std::string() : (error.empty() ? std::string("(failed)") : error);
-	}
-
-	// tostring of an expression's value.
-	static std::string Eval(const std::string &expression)
-	{
-		lua_State *L = LUA->Get();
-		std::string error;
-		LuaRunScriptForValue(L, "return tostring(" + expression + ")", "test", error, false);
-		std::string result = lua_isstring(L, -1) ? lua_tostring(L, -1) : "error: " + error;
-		lua_pop(L, 1);
-		LUA->Release(L);
-		return result;
-	}
-
-	TestSupport::TempDir m_dir;
 
 private:
 	std::vector<std::string> m_Args;
