@@ -15,12 +15,12 @@
 Actor::Actor() : m_pLuaInstance(new LuaClass) {}
 
 Actor::Actor(const Actor &other)
-	: MessageSubscriber(other), m_sName(other.m_sName), m_Current(other.m_Current), m_Tweens(other.m_Tweens),
-	  m_Commands(other.m_Commands), m_pLuaInstance(new LuaClass(*other.m_pLuaInstance)),
-	  m_bFirstUpdate(other.m_bFirstUpdate), m_bVisible(other.m_bVisible), m_Diffuse(other.m_Diffuse),
-	  m_pShader(other.m_pShader), m_fHibernateSecondsLeft(other.m_fHibernateSecondsLeft),
+	: MessageSubscriber(other), m_bFirstUpdate(other.m_bFirstUpdate), m_bVisible(other.m_bVisible),
+	  m_Diffuse(other.m_Diffuse), m_pShader(other.m_pShader), m_sName(other.m_sName), m_Current(other.m_Current),
+	  m_Tweens(other.m_Tweens), m_fHibernateSecondsLeft(other.m_fHibernateSecondsLeft),
 	  m_iDrawOrder(other.m_iDrawOrder), m_bEffectOn(other.m_bEffectOn), m_fUnzoomedWidth(other.m_fUnzoomedWidth),
-	  m_fUnzoomedHeight(other.m_fUnzoomedHeight)
+	  m_fUnzoomedHeight(other.m_fUnzoomedHeight), m_Commands(other.m_Commands),
+	  m_pLuaInstance(new LuaClass(*other.m_pLuaInstance))
 {
 }
 

@@ -17,7 +17,7 @@ enum PromptType
 	PromptType_YesNoCancel
 };
 
-enum PromptAnswer
+enum PromptAnswer : int
 {
 	PromptAnswer_Yes,
 	PromptAnswer_No,

@@ -46,7 +46,7 @@ enum TextureMode
 };
 
 // The shader effect a draw runs.
-enum EffectMode
+enum EffectMode : int
 {
 	EffectMode_Normal,
 	EffectMode_Unpremultiply,
