@@ -8,6 +8,7 @@
 
 #include "GLES2RenderState.h"
 #include "GLES2VertexArrays.h"
+#include "GlBlendFactors.h"
 #include "LowLevelWindow.h"
 #include "Preference.h"
 #include "RageCompiledGeometryGLES2.h"
@@ -401,33 +402,10 @@ void RageDisplay_GLES2::EndFrame()
 void RageDisplay_GLES2::SetBlendMode(BlendMode mode)
 {
 	glEnable(GL_BLEND);
-	if (mode == BlendMode_Subtract)
-		glBlendEquation(GL_FUNC_REVERSE_SUBTRACT);
-	else if (mode == BlendMode_InvertDest)
-		glBlendEquation(GL_FUNC_SUBTRACT);
-	else
-		glBlendEquation(GL_FUNC_ADD);
-
-	struct Factors
-	{
-		GLenum srcRGB, dstRGB, srcAlpha, dstAlpha;
-	};
-	static const Factors factors[NUM_BlendMode] = {
-		{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA}, // Normal
-		{GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA},                 // Add
-		{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA}, // Subtract
-		{GL_ZERO, GL_SRC_COLOR, GL_ONE, GL_ONE_MINUS_SRC_ALPHA},                // Modulate
-		{GL_ONE, GL_ZERO, GL_ONE, GL_ZERO},                                     // CopySrc
-		{GL_ZERO, GL_ONE, GL_ZERO, GL_SRC_ALPHA},                               // AlphaMask
-		{GL_ZERO, GL_ONE, GL_ZERO, GL_ONE_MINUS_SRC_ALPHA},                     // AlphaKnockOut
-		{GL_SRC_ALPHA, GL_ZERO, GL_ONE, GL_ONE_MINUS_SRC_ALPHA},                // AlphaMultiply
-		{GL_DST_COLOR, GL_SRC_COLOR, GL_ONE, GL_ONE_MINUS_SRC_ALPHA},           // WeightedMultiply
-		{GL_ONE, GL_ONE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA},                       // InvertDest
-		{GL_ZERO, GL_ONE, GL_ZERO, GL_ONE},                                     // NoEffect
-	};
 	if (mode < 0 || mode >= NUM_BlendMode)
 		FAIL_M(FormatString("Invalid BlendMode: %i", static_cast<int>(mode)));
-	const Factors &f = factors[mode];
+	glBlendEquation(GetGlBlendEquation(mode));
+	const GlBlendFactors &f = GetGlBlendFactors(mode);
 	glBlendFuncSeparate(f.srcRGB, f.dstRGB, f.srcAlpha, f.dstAlpha);
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "FullscreenTexture.h"
+#include "GlBlendFactors.h"
 #include "GlErrors.h"
 #include "GlExtensionList.h"
 #include "InvalidateObject.h"
@@ -843,45 +844,17 @@ RageSurface *RageDisplay_Legacy::CreateScreenshot()
 
 // ---------------------------------------------------------------- render states
 
-namespace
-{
-	struct BlendFactors
-	{
-		GLenum srcRGB, dstRGB, srcAlpha, dstAlpha;
-	};
-	const BlendFactors g_blendModes[NUM_BlendMode] = {
-		{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA}, // Normal
-		{GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA},                 // Add
-		{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA}, // Subtract
-		{GL_ZERO, GL_SRC_COLOR, GL_ONE, GL_ONE_MINUS_SRC_ALPHA},                // Modulate
-		{GL_ONE, GL_ZERO, GL_ONE, GL_ZERO},                                     // CopySrc
-		{GL_ZERO, GL_ONE, GL_ZERO, GL_SRC_ALPHA},                               // AlphaMask
-		{GL_ZERO, GL_ONE, GL_ZERO, GL_ONE_MINUS_SRC_ALPHA},                     // AlphaKnockOut
-		{GL_SRC_ALPHA, GL_ZERO, GL_ONE, GL_ONE_MINUS_SRC_ALPHA},                // AlphaMultiply
-		{GL_DST_COLOR, GL_SRC_COLOR, GL_ONE, GL_ONE_MINUS_SRC_ALPHA},           // WeightedMultiply
-		{GL_ONE, GL_ONE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA},                       // InvertDest
-		{GL_ZERO, GL_ONE, GL_ZERO, GL_ONE},                                     // NoEffect
-	};
-}
-
 void RageDisplay_Legacy::SetBlendMode(BlendMode mode)
 {
 	glEnable(GL_BLEND);
 
-	if (glBlendEquation != nullptr)
-	{
-		if (mode == BlendMode_Subtract)
-			glBlendEquation(GL_FUNC_REVERSE_SUBTRACT);
-		else if (mode == BlendMode_InvertDest)
-			glBlendEquation(GL_FUNC_SUBTRACT);
-		else
-			glBlendEquation(GL_FUNC_ADD);
-	}
-
 	if (mode < 0 || mode >= NUM_BlendMode)
 		FAIL_M(FormatString("%s = %i", "mode", static_cast<int>(mode)));
 
-	const BlendFactors &f = g_blendModes[mode];
+	if (glBlendEquation != nullptr)
+		glBlendEquation(GetGlBlendEquation(mode));
+
+	const GlBlendFactors &f = GetGlBlendFactors(mode);
 	if (GLEW_EXT_blend_func_separate && glBlendFuncSeparateEXT != nullptr)
 		glBlendFuncSeparateEXT(f.srcRGB, f.dstRGB, f.srcAlpha, f.dstAlpha);
 	else
