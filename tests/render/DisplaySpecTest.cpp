@@ -6,6 +6,7 @@
 
 #include "DisplaySpec.h"
 #include "LuaManager.h"
+#include "LuaRunText.h"
 #include "LuaScript.h"
 #include "RageLog.h"
 
@@ -33,16 +34,7 @@ namespace
 			LUA = nullptr;
 		}
 
-		static std::string Eval(const std::string &expression)
-		{
-			lua_State *L = LUA->Get();
-			std::string error;
-			const bool ok = LuaRunScriptForValue(L, "return tostring(" + expression + ")", "test", error, false);
-			std::string result = ok && lua_isstring(L, -1) ? lua_tostring(L, -1) : error;
-			lua_pop(L, 1);
-			LUA->Release(L);
-			return result;
-		}
+		static std::string Eval(const std::string &expression) { return TestSupport::EvalLuaExpression(expression); }
 	};
 }
 

@@ -7,6 +7,7 @@
 #include "lua.h"
 
 #include "LuaManager.h"
+#include "LuaScript.h"
 
 namespace TestSupport
 {
@@ -31,6 +32,18 @@ namespace TestSupport
 			lua_pop(L, 1);
 		}
 		lua_settop(L, 0);
+		LUA->Release(L);
+		return result;
+	}
+
+	// tostring of the expression's value, or the error text as it stands.
+	inline std::string EvalLuaExpression(const std::string &expression)
+	{
+		lua_State *L = LUA->Get();
+		std::string error;
+		const bool ok = LuaRunScriptForValue(L, "return tostring(" + expression + ")", "test", error, false);
+		std::string result = ok && lua_isstring(L, -1) ? lua_tostring(L, -1) : error;
+		lua_pop(L, 1);
 		LUA->Release(L);
 		return result;
 	}

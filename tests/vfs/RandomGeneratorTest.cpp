@@ -7,6 +7,7 @@
 
 #include "LanguageInfo.h"
 #include "LuaManager.h"
+#include "LuaRunText.h"
 #include "LuaScript.h"
 #include "RandomGenerator.h"
 
@@ -23,16 +24,7 @@ namespace
 		}
 
 		// tostring of the expression's value, or the error text.
-		static std::string Eval(const std::string &expression)
-		{
-			lua_State *L = LUA->Get();
-			std::string error;
-			const bool ok = LuaRunScriptForValue(L, "return tostring(" + expression + ")", "test", error, false);
-			std::string result = ok && lua_isstring(L, -1) ? lua_tostring(L, -1) : error;
-			lua_pop(L, 1);
-			LUA->Release(L);
-			return result;
-		}
+		static std::string Eval(const std::string &expression) { return TestSupport::EvalLuaExpression(expression); }
 	};
 }
 
