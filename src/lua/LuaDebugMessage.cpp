@@ -11,11 +11,14 @@ namespace LuaDebug
 		const char HEADER_END[] = "\r\n\r\n";
 		const std::string CONTENT_LENGTH = "Content-Length";
 
-		// strtol's reading, truncated to 32 bits.
+		// strtoll's reading (which saturates); -1 for a length that is negative
+		// or past the message limit, so no value is cut to fit 32 bits.
 		int ReadContentLength(const std::string &text)
 		{
-			const long value = std::strtol(text.c_str(), nullptr, 10);
-			return static_cast<int>(static_cast<uint32_t>(value));
+			const long long value = std::strtoll(text.c_str(), nullptr, 10);
+			if (value < 0 || value > static_cast<long long>(MAX_MESSAGE_LENGTH))
+				return -1;
+			return static_cast<int>(value);
 		}
 	}
 
@@ -50,8 +53,12 @@ namespace LuaDebug
 		return true;
 	}
 
-	bool ParseMessageBody(Message &out, const char *bytes, size_t length)
+	bool ParseMessageBody(Message &out, const char *bytes, size_t length, BodyFault *fault)
 	{
+		BodyFault ignored;
+		if (fault == nullptr)
+			fault = &ignored;
+		*fault = BodyFault::Invalid;
 		Json::CharReaderBuilder builder;
 		Json::CharReaderBuilder::strictMode(&builder.settings_);
 		// Strict, but a next message may follow the value, and duplicate keys
@@ -61,8 +68,18 @@ namespace LuaDebug
 		const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
 		std::string errors;
 		Message value;
-		if (!reader->parse(bytes, bytes + length, &value, &errors))
+		try
+		{
+			if (!reader->parse(bytes, bytes + length, &value, &errors))
+				return false;
+		}
+		catch (const Json::Exception &)
+		{
+			// The reader throws only when the nesting passes its stack limit.
+			*fault = BodyFault::TooDeep;
 			return false;
+		}
+		*fault = BodyFault::None;
 		out = std::move(value);
 		return true;
 	}

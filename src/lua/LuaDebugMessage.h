@@ -17,6 +17,9 @@ namespace LuaDebug
 {
 	using Message = Json::Value;
 
+	// Longest message accepted, header and body together.
+	constexpr size_t MAX_MESSAGE_LENGTH = 10000000;
+
 	class MessageHeader
 	{
 	public:
@@ -28,11 +31,21 @@ namespace LuaDebug
 		int m_iContentLength = 0;
 	};
 
-	// False while no "\r\n\r\n" has arrived, and for a header without a
-	// positive "Content-Length" or with a line lacking ": ".
+	// False while no "\r\n\r\n" has arrived, for a header with a line lacking
+	// ": ", and for a "Content-Length" that is missing, not above 0 or above
+	// MAX_MESSAGE_LENGTH.
 	bool ParseMessageHeader(const char *bytes, size_t length, MessageHeader &out);
+
+	// Why a body gave no message.
+	enum class BodyFault
+	{
+		None,
+		Invalid, // not strict JSON
+		TooDeep, // nested past the reader's limit, though well framed
+	};
 	// One strict JSON object or array; bytes after the value are ignored.
-	bool ParseMessageBody(Message &out, const char *bytes, size_t length);
+	// Never throws: a body nested too deeply is a fault like any other.
+	bool ParseMessageBody(Message &out, const char *bytes, size_t length, BodyFault *fault = nullptr);
 	// Compact JSON, members in key order, one trailing line feed.
 	std::string WriteMessageText(const Message &message);
 

@@ -30,7 +30,6 @@ namespace LuaDebug
 	namespace
 	{
 		constexpr size_t INITIAL_BUFFER = 1024;
-		constexpr size_t MAX_MESSAGE = 10000000;
 		constexpr int WAIT_MS = 50;
 
 		void Warn(const char *text)
@@ -157,17 +156,23 @@ namespace LuaDebug
 	{
 		Info("LuaDebugger: client connected");
 		m_connectedClients = 1;
-		Serve(*connection);
+		const bool clientDisconnected = Serve(*connection);
 		boost::system::error_code ec;
 		connection->socket.close(ec);
-		m_debugger->HandleMessage(MakeDisconnectRequest(true));
+		// A client that went away without "disconnect" cannot resume a script
+		// it stopped: end its session as that request would, clearing its
+		// breakpoints and resuming. Its own "disconnect" was already handled,
+		// "suspendDebuggee" included.
+		if (!clientDisconnected)
+			m_debugger->HandleMessage(MakeDisconnectRequest(false));
 		// Free before the line is logged: whoever reads it may connect again.
 		m_connectedClients = 0;
 		Info("LuaDebugger: client disconnected");
 	}
 
-	void Server::Serve(Connection &connection)
+	bool Server::Serve(Connection &connection)
 	{
+		bool clientDisconnected = false;
 		const int fd = connection.socket.native_handle();
 		std::vector<char> buffer(INITIAL_BUFFER);
 		size_t filled = 0;
@@ -186,7 +191,8 @@ namespace LuaDebug
 					continue;
 				out["seq"] = Json::UInt64(nextSeq++);
 				initialised = SendDapMessage(connection, out);
-				if (!initialised || IsResponseTo(out, "disconnect"))
+				clientDisconnected = initialised && IsResponseTo(out, "disconnect");
+				if (!initialised || clientDisconnected)
 				{
 					leave = true;
 					break;
@@ -230,7 +236,7 @@ namespace LuaDebug
 				break;
 			}
 			const size_t length = static_cast<size_t>(header.GetHeaderLength()) + static_cast<size_t>(header.GetContentLength());
-			if (length > MAX_MESSAGE)
+			if (length > MAX_MESSAGE_LENGTH)
 			{
 				Warn("LuaDebugger: too big request");
 				break;
@@ -249,13 +255,18 @@ namespace LuaDebug
 
 			// The parser stops after one value: a next message may follow.
 			Message message;
+			BodyFault fault = BodyFault::None;
 			const size_t bodyStart = static_cast<size_t>(header.GetHeaderLength());
-			if (!ParseMessageBody(message, buffer.data() + bodyStart, filled - bodyStart))
+			if (ParseMessageBody(message, buffer.data() + bodyStart, filled - bodyStart, &fault))
+				m_debugger->HandleMessage(message);
+			else if (fault == BodyFault::TooDeep)
+				// The framing holds, so only this message is lost.
+				Warn("LuaDebugger: request body nested too deeply, message dropped");
+			else
 			{
 				Warn("LuaDebugger: invalid request body");
 				break;
 			}
-			m_debugger->HandleMessage(message);
 			std::memmove(buffer.data(), buffer.data() + length, filled - length);
 			filled -= length;
 		}
@@ -263,6 +274,7 @@ namespace LuaDebug
 		Message terminated = MakeTerminatedEvent();
 		terminated["seq"] = Json::UInt64(nextSeq);
 		SendDapMessage(connection, terminated);
+		return clientDisconnected;
 	}
 
 	bool Server::ReadExactly(Connection &connection, char *destination, size_t count)

@@ -41,7 +41,9 @@ namespace LuaDebug
 		static int AcceptThreadMain(void *server);
 		static int ConnectionThreadMain(void *server);
 		void AcceptLoop();
-		void Serve(Connection &connection);
+		// True when the connection ended with the response to the client's
+		// own "disconnect".
+		bool Serve(Connection &connection);
 		bool SendDapMessage(Connection &connection, const Message &message);
 		bool ReadExactly(Connection &connection, char *destination, size_t count);
 

@@ -21,7 +21,8 @@ namespace LuaDebug
 	namespace
 	{
 		// A field that reads but makes no sense (a "hitCondition" that is no
-		// number): answered like a field of the wrong kind.
+		// number, a line past Lua's range): answered like a field of the
+		// wrong kind.
 		struct BadRequest
 		{
 		};
@@ -360,10 +361,13 @@ namespace LuaDebug
 		for (Json::ArrayIndex i = 0; i < elements.size(); ++i)
 		{
 			const int line = elements[i]["line"].asInt();
-			int luaLine = line - m_lineBase;
+			// In 64 bits: INT_MAX counted from 0 is a Lua line past INT_MAX.
+			int64_t luaLine = static_cast<int64_t>(line) - m_lineBase;
+			if (luaLine > INT_MAX)
+				throw BadRequest();
 			if (line < 0 || luaLine < 0)
 				luaLine = 0;
-			luaLines.push_back(luaLine);
+			luaLines.push_back(static_cast<int>(luaLine));
 			ids.push_back(m_nextBreakpointId++);
 		}
 

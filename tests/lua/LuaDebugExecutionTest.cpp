@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "LuaDebugManager.h"
 #include "LuaDebugTestSupport.h"
 
@@ -197,6 +199,18 @@ TEST_F(LuaDebugExecution, DisconnectWithSuspendKeepsTheStop)
 	EXPECT_TRUE(WaitScriptDone());
 }
 
+TEST_F(LuaDebugExecution, DroppedConnectionClearsBreakpointsAndResumes)
+{
+	SetBreakpoints(List({Line(3)}));
+	m_client.Call("pause");
+	Run("a = 1\nb = 2\nc = 3\n");
+	EXPECT_EQ(WaitStopped()["reason"], "pause");
+	m_client.Close(); // without "disconnect"
+	// Stopping at line 3 now would leave the script waiting for good.
+	ASSERT_TRUE(WaitScriptDone());
+	EXPECT_EQ(GlobalText("c"), "3");
+}
+
 TEST_F(LuaDebugExecution, PauseWhileStoppedSendsAnotherStop)
 {
 	SetBreakpoints(List({Line(1)}));
@@ -206,6 +220,33 @@ TEST_F(LuaDebugExecution, PauseWhileStoppedSendsAnotherStop)
 	EXPECT_EQ(WaitStopped()["reason"], "pause");
 	m_client.Call("continue");
 	EXPECT_TRUE(WaitScriptDone());
+}
+
+TEST_F(LuaDebugExecution, LinesPastTheLuaRangeAreBadRequests)
+{
+	struct Case
+	{
+		bool linesStartAt1;
+		int line;
+		bool accepted;
+	};
+	const Case cases[] = {
+		{true, INT_MAX, true},
+		{false, INT_MAX - 1, true},
+		{false, INT_MAX, false}, // Lua line 2^31
+	};
+	for (const Case &c : cases)
+	{
+		Json::Value args;
+		args["linesStartAt1"] = c.linesStartAt1;
+		m_client.Call("initialize", args);
+		const Json::Value response = SetBreakpoints(List({Line(c.line)}));
+		EXPECT_EQ(response["success"].asBool(), c.accepted) << c.line;
+		if (c.accepted)
+			EXPECT_EQ(response["body"]["breakpoints"][0]["line"], c.line);
+		else
+			EXPECT_EQ(response["message"], "badRequest");
+	}
 }
 
 TEST_F(LuaDebugExecution, LinesCountedFromZero)

@@ -30,6 +30,11 @@ TEST(LuaDebugMessage, HeaderTable)
 		{"content-length: 7\r\n\r\n", false, 0},
 		{"Content-Length: 3\r\nContent-Length: 9\r\n\r\n", true, 9},
 		{"Content-Length: 12\r\n", false, 0},
+		{"Content-Length: 10000000\r\n\r\n", true, 10000000},
+		{"Content-Length: 10000001\r\n\r\n", false, 0},
+		{"Content-Length: 4294967298\r\n\r\n", false, 0},
+		{"Content-Length: -4294967294\r\n\r\n", false, 0},
+		{"Content-Length: 99999999999999999999999\r\n\r\n", false, 0},
 	};
 	for (const Case &c : cases)
 	{
@@ -53,7 +58,15 @@ TEST(LuaDebugMessage, BodyIsStrictButIgnoresWhatFollows)
 	const std::string array = "[1,2]";
 	EXPECT_TRUE(LuaDebug::ParseMessageBody(out, array.data(), array.size()));
 	for (const std::string bad : {"/*c*/{\"a\":1}", "{\"a\":/*c*/1}", "42", "\"text\"", "{\"a\":", "{'a':1}"})
-		EXPECT_FALSE(LuaDebug::ParseMessageBody(out, bad.data(), bad.size())) << bad;
+	{
+		LuaDebug::BodyFault fault = LuaDebug::BodyFault::None;
+		EXPECT_FALSE(LuaDebug::ParseMessageBody(out, bad.data(), bad.size(), &fault)) << bad;
+		EXPECT_EQ(fault, LuaDebug::BodyFault::Invalid) << bad;
+	}
+	const std::string deep(1000, '[');
+	LuaDebug::BodyFault fault = LuaDebug::BodyFault::None;
+	EXPECT_FALSE(LuaDebug::ParseMessageBody(out, deep.data(), deep.size(), &fault));
+	EXPECT_EQ(fault, LuaDebug::BodyFault::TooDeep);
 }
 
 TEST(LuaDebugMessage, WriterIsCompactInKeyOrder)

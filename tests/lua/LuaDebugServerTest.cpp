@@ -107,6 +107,8 @@ TEST_F(LuaDebugServer, BadInputEndsTheConnectionWithTerminated)
 		{"Content-Length: " + std::to_string(10000001 - 24) + "\r\n\r\n", "LuaDebugger: too big request"},
 		{"Content-Length: 2\r\n\r\n42", "LuaDebugger: invalid request body"},
 		{"Content-Length: x\r\n\r\n", "LuaDebugger: invalid request header"},
+		// 2^32 + 2: not read as 2, which would take "{}" as the body and go on.
+		{"Content-Length: 4294967298\r\n\r\n{}", "LuaDebugger: invalid request header"},
 	};
 	for (const Case &c : cases)
 	{
@@ -121,6 +123,21 @@ TEST_F(LuaDebugServer, BadInputEndsTheConnectionWithTerminated)
 		EXPECT_TRUE(WaitUntil([&] { return log.Count("LuaDebugger: client disconnected") == 1; }));
 		EXPECT_EQ(log.Count(c.warning), 1) << c.warning;
 	}
+}
+
+TEST_F(LuaDebugServer, DeeplyNestedBodyIsDroppedAndTheConnectionGoesOn)
+{
+	StartServer();
+	DapClient client;
+	ConnectAndInitialize(client);
+	TestSupport::RecentLogLines log;
+	// One well-framed message whose body nests 1,000 arrays.
+	ASSERT_TRUE(client.SendRaw(TestSupport::ReadOsFile(TestSupport::FixturePath("repro/luadebug_nested_array_1000.bin"))));
+	EXPECT_TRUE(client.Call("threads")["success"].asBool());
+	EXPECT_EQ(log.Count("LuaDebugger: request body nested too deeply"), 1);
+	EXPECT_EQ(log.Count("LuaDebugger: client disconnected"), 0);
+	for (const Json::Value &skipped : client.Skipped())
+		EXPECT_NE(skipped["type"], "response") << skipped;
 }
 
 TEST_F(LuaDebugServer, SecondClientIsRefusedAndTheNextStartsAtSeqOne)
