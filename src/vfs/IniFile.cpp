@@ -80,24 +80,25 @@ void IniFile::HandleLogicalLine(const std::string &line, XNode *&section)
 {
 	if (line.empty())
 		return;
+	if (line[0] == ';' || line[0] == '#')
+		return;
+	if (line.compare(0, 2, "//") == 0 || line.compare(0, 2, "--") == 0)
+		return;
+
+	const bool isHeader = line[0] == '[' && line.back() == ']' && line.size() >= 2;
 	// A NUL would cut the name or value when the file is written back, merging
 	// sections or changing values; such a line is dropped, and so are the keys
 	// of a section whose header holds one.
 	if (HasNul(line))
 	{
-		const bool isHeader = line[0] == '[';
 		LOG->LogWarning("Line with a NUL byte skipped in file '%s'%s: %s", m_sPath.c_str(),
 			isHeader ? " with the keys of its section" : "", ShowNul(line).c_str());
 		if (isHeader)
 			section = nullptr;
 		return;
 	}
-	if (line[0] == ';' || line[0] == '#')
-		return;
-	if (line.compare(0, 2, "//") == 0 || line.compare(0, 2, "--") == 0)
-		return;
 
-	if (line[0] == '[' && line.back() == ']' && line.size() >= 2)
+	if (isHeader)
 	{
 		// The name is taken untrimmed: "[ A ]" names " A ".
 		const std::string name = line.substr(1, line.size() - 2);
