@@ -151,8 +151,11 @@ void RageException::Throw(const char *format, ...)
 {
 	va_list args;
 	va_start(args, format);
-	const std::string message = FormatStringV(format, args);
+	std::string message = FormatStringV(format, args);
 	va_end(args);
+	// The banner and the error dialog never show an empty text.
+	if (message.empty())
+		message = "Unknown fatal error (no message was given).";
 
 	const std::string slashes(54, '/');
 	const std::string banner = "\n" + slashes + "\nException: " + message + "\n" + slashes + "\n";

@@ -1,7 +1,11 @@
 #pragma once
 // One change of one raw input. Least form: the fields the input road reads.
 
+#include <string>
+
 #include "RageTimer.h"
+
+struct lua_State;
 
 enum InputDevice
 {
@@ -49,6 +53,26 @@ constexpr DeviceButton MOUSE_RIGHT = 701;
 constexpr DeviceButton MOUSE_MIDDLE = 702;
 constexpr DeviceButton MOUSE_WHEELUP = 707;
 constexpr DeviceButton MOUSE_WHEELDOWN = 708;
+// Buttons are 0 to NUM_DeviceButton - 1.
+constexpr DeviceButton NUM_DeviceButton = 884;
+
+// "Key", "Joy1" ... "Touch"; the empty text for DEVICE_NONE and values past it.
+std::string InputDeviceToString(InputDevice device);
+// "a", "left ctrl", "B3", "Midi 12", "unk 5" ...; "unknown" for values without a text.
+std::string DeviceButtonToString(DeviceButton button);
+
+// Lua forms of devices and buttons: the enumeration name, an underscore and the
+// text ("InputDevice_Key", "DeviceButton_left ctrl"); nil for none.
+namespace Enum
+{
+template <typename T>
+void Push(lua_State *L, T iVal);
+template <>
+void Push<InputDevice>(lua_State *L, InputDevice iVal);
+// DeviceButton is an int, so this is the push of every int given to Enum::Push.
+template <>
+void Push<DeviceButton>(lua_State *L, DeviceButton iVal);
+} // namespace Enum
 
 struct DeviceInput
 {

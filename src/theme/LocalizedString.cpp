@@ -10,6 +10,19 @@ namespace
 	// file may be built before this file's initialisers run.
 	SubscriptionManager<LocalizedString> g_Subscribers;
 	LocalizedString::MakeLocalizer g_pMakeLocalizer = LocalizedStringImplDefault::Create;
+
+	// The language files hold a line break of a name as the two characters "\n".
+	std::string LanguageFileKey(const std::string &name)
+	{
+		std::string key;
+		for (size_t i = 0; i < name.size(); ++i)
+		{
+			if (name[i] == '\r' && i + 1 < name.size() && name[i + 1] == '\n')
+				continue;
+			key += name[i] == '\n' ? std::string("\\n") : std::string(1, name[i]);
+		}
+		return key;
+	}
 }
 
 ILocalizedStringImpl *LocalizedStringImplDefault::Create()
@@ -90,6 +103,10 @@ void LocalizedStringImplThemeMetric::Reread()
 	if (m_sName.empty() || THEME == nullptr || THEME->GetCurThemeName().empty())
 		return;
 	m_currentValue = THEME->GetString(m_sGroup, m_sName);
+	// A string missing from the language files (its report answered with
+	// Ignore) reads as its name, never as an empty text.
+	if (m_currentValue.empty() && !THEME->HasString(m_sGroup, LanguageFileKey(m_sName)))
+		m_currentValue = m_sName;
 	m_Value.MakeNil();
 }
 

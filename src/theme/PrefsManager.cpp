@@ -1,6 +1,7 @@
 #include "PrefsManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "lua.h"
@@ -96,10 +97,22 @@ namespace
 	// The named section and up to 98 fallbacks.
 	const int MAX_FALLBACK_SECTIONS = 99;
 
+	// Window sizes and aspect ratios end up in int arithmetic of the video
+	// mode; beyond these limits they would overflow it.
+	const int MAX_DISPLAY_SIZE = 16384;
+	const float MIN_DISPLAY_ASPECT_RATIO = 0.1f;
+	const float MAX_DISPLAY_ASPECT_RATIO = 10.0f;
+
 	void FixDisplayAspectRatio(float &value)
 	{
-		if (value < 0)
+		if (value < 0 || !std::isfinite(value))
 			value = 16.0f / 9.0f;
+		value = std::clamp(value, MIN_DISPLAY_ASPECT_RATIO, MAX_DISPLAY_ASPECT_RATIO);
+	}
+
+	void ClampDisplaySize(int &value)
+	{
+		value = std::clamp(value, 1, MAX_DISPLAY_SIZE);
 	}
 
 	void ClampSongsPerPlay(int &value)
@@ -112,6 +125,23 @@ namespace
 		if (LOG != nullptr)
 			LOG->LogWarning("%s: the \"Fallback\" chain from section \"%s\" is longer than %d sections; "
 				"the rest is ignored", ini.GetPath().c_str(), section.c_str(), MAX_FALLBACK_SECTIONS);
+	}
+
+	// A save writes "new.Preferences.ini.new" (or, when that cannot be opened,
+	// "new.Preferences.ini.1.new" to ".3.new") beside the file and renames it
+	// when complete; a save killed midway leaves it behind.
+	void RemoveInterruptedSaves()
+	{
+		if (FILEMAN == nullptr)
+			return;
+		const std::string folder = PREFERENCES_INI_PATH.substr(0, PREFERENCES_INI_PATH.rfind('/') + 1);
+		const std::string name = PREFERENCES_INI_PATH.substr(folder.size());
+		for (const char *suffix : {"", ".1", ".2", ".3"})
+		{
+			const std::string path = folder + "new." + name + suffix + ".new";
+			if (FILEMAN->IsAFile(path) && FILEMAN->Remove(path) && LOG != nullptr)
+				LOG->LogInfo("Removed \"%s\", left by an interrupted save.", path.c_str());
+		}
 	}
 
 	// Loads a preference file; false (logged by the reader) when it cannot.
@@ -131,8 +161,8 @@ PrefsManager::PrefsManager()
 	  m_mapGameNameToGamePrefs(),
 	  m_bWindowed("Windowed", true),
 	  m_sDisplayId("DisplayId", ""),
-	  m_iDisplayWidth("DisplayWidth", 854),
-	  m_iDisplayHeight("DisplayHeight", 480),
+	  m_iDisplayWidth("DisplayWidth", 854, ClampDisplaySize),
+	  m_iDisplayHeight("DisplayHeight", 480, ClampDisplaySize),
 	  m_fDisplayAspectRatio("DisplayAspectRatio", 16.0f / 9.0f, FixDisplayAspectRatio),
 	  m_iDisplayColorDepth("DisplayColorDepth", 32),
 	  m_iTextureColorDepth("TextureColorDepth", 32),
@@ -289,6 +319,7 @@ PrefsManager::PrefsManager()
 {
 	IPreference::LoadAllDefaults();
 	m_mapGameNameToGamePrefs.clear();
+	RemoveInterruptedSaves();
 	ReadPreferences();
 
 	if (LUA != nullptr)

@@ -6,6 +6,28 @@
 #include "RageUnicode.h"
 #include "RageUtil.h"
 
+namespace
+{
+	bool HasNul(const std::string &text)
+	{
+		return text.find('\0') != std::string::npos;
+	}
+
+	// The text for a message, each NUL shown as "\0".
+	std::string ShowNul(const std::string &text)
+	{
+		std::string shown;
+		for (char c : text)
+		{
+			if (c == '\0')
+				shown += "\\0";
+			else
+				shown += c;
+		}
+		return shown;
+	}
+}
+
 IniFile::IniFile() : XNode("IniFile") {}
 
 bool IniFile::LoadFromPath(const std::string &path)
@@ -63,7 +85,20 @@ void IniFile::HandleLogicalLine(const std::string &line, XNode *&section)
 	if (line.compare(0, 2, "//") == 0 || line.compare(0, 2, "--") == 0)
 		return;
 
-	if (line[0] == '[' && line.back() == ']' && line.size() >= 2)
+	const bool isHeader = line[0] == '[' && line.back() == ']' && line.size() >= 2;
+	// A NUL would cut the name or value when the file is written back, merging
+	// sections or changing values; such a line is dropped, and so are the keys
+	// of a section whose header holds one.
+	if (HasNul(line))
+	{
+		LOG->LogWarning("Line with a NUL byte skipped in file '%s'%s: %s", m_sPath.c_str(),
+			isHeader ? " with the keys of its section" : "", ShowNul(line).c_str());
+		if (isHeader)
+			section = nullptr;
+		return;
+	}
+
+	if (isHeader)
 	{
 		// The name is taken untrimmed: "[ A ]" names " A ".
 		const std::string name = line.substr(1, line.size() - 2);
@@ -114,9 +149,16 @@ bool IniFile::SaveToPath(const std::string &path)
 
 bool IniFile::SaveToOpenFile(RageFileBasic &file)
 {
+	// Names and values holding a NUL are left out: the reader drops them anyway.
 	for (const XNode *section : GetChildren())
 	{
-		if (file.PutLine(FormatString("[%s]", section->GetName().c_str())) == -1)
+		if (HasNul(section->GetName()))
+		{
+			LOG->LogWarning("Section with a NUL byte not written to file '%s': [%s]", m_sPath.c_str(),
+				ShowNul(section->GetName()).c_str());
+			continue;
+		}
+		if (file.PutLine("[" + section->GetName() + "]") == -1)
 		{
 			m_sError = file.GetError();
 			LOG->LogWarning("Error when writing key to file '%s': %s", m_sPath.c_str(), m_sError.c_str());
@@ -124,8 +166,14 @@ bool IniFile::SaveToOpenFile(RageFileBasic &file)
 		}
 		for (const auto &[name, value] : section->GetAttrs())
 		{
-			const std::string text = value->GetValue<std::string>();
-			if (file.PutLine(FormatString("%s=%s", name.c_str(), text.c_str())) == -1)
+			const std::string line = name + "=" + value->GetValue<std::string>();
+			if (HasNul(line))
+			{
+				LOG->LogWarning("Value with a NUL byte not written to file '%s': %s", m_sPath.c_str(),
+					ShowNul(line).c_str());
+				continue;
+			}
+			if (file.PutLine(line) == -1)
 			{
 				m_sError = file.GetError();
 				LOG->LogWarning("Error when writing attribute: %s", m_sError.c_str());

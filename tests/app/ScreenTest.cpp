@@ -156,6 +156,47 @@ TEST_F(ScreensFixture, InputCallbacksRunInIdentityOrderUntilOneIsTrue)
 	LUA->Release(L);
 }
 
+TEST_F(ScreensFixture, InputCallbackSeesDeviceAndButtonAsLuaEnumerationValues)
+{
+	auto pScreen = MakeScreen();
+	lua_State *L = LUA->Get();
+	std::string sError;
+	ASSERT_TRUE(LuaRunScript(L, R"(
+		function record(e) seen = tostring(e.DeviceInput.device) .. " " .. tostring(e.DeviceInput.button) end
+	)", "test", sError, 0, 0, false)) << sError;
+	lua_getglobal(L, "record");
+	pScreen->AddInputCallback(L, -1);
+	lua_pop(L, 1);
+	LUA->Release(L);
+	pScreen->Update(0.01f);
+
+	struct Case
+	{
+		InputDevice device;
+		DeviceButton button;
+		const char *seen;
+	};
+	const Case cases[] = {
+		{DEVICE_KEYBOARD, 'a', "InputDevice_Key DeviceButton_a"},
+		{DEVICE_KEYBOARD, KEY_LCTRL, "InputDevice_Key DeviceButton_left ctrl"},
+		{static_cast<InputDevice>(DEVICE_JOY1 + 1), 536, "InputDevice_Joy2 DeviceButton_B1"},
+		{DEVICE_MOUSE, MOUSE_WHEELUP, "InputDevice_Mouse DeviceButton_mousewheel up"},
+		{DEVICE_NONE, -1, "nil nil"},
+	};
+	for (const Case &c : cases)
+	{
+		MappedInput input = Press(GAME_BUTTON_START);
+		input.DeviceI.device = c.device;
+		input.DeviceI.button = c.button;
+		pScreen->PassInputToLua(input);
+		L = LUA->Get();
+		lua_getglobal(L, "seen");
+		EXPECT_STREQ(lua_tostring(L, -1), c.seen);
+		lua_pop(L, 1);
+		LUA->Release(L);
+	}
+}
+
 TEST_F(ScreensFixture, RemoteMenuSnapshotLimit)
 {
 	auto pScreen = MakeScreen();

@@ -626,7 +626,7 @@ TEST(LowLevelWindowX11Connection, GlxVersionDecidesPbufferTargets)
 	EXPECT_FALSE(GlxVersionSupportsPbuffers(nullptr));
 }
 
-TEST(LowLevelWindowX11Connection, NoServerIsFatal)
+TEST(LowLevelWindowX11Connection, NoServerIsFatalAndPointsToXvfb)
 {
 	TestSupport::EnsureLog();
 	TestSupport::ReportFatalErrorsOnStderr();
@@ -635,7 +635,13 @@ TEST(LowLevelWindowX11Connection, NoServerIsFatal)
 			setenv("DISPLAY", ":4999", 1);
 			LowLevelWindow_X11 window;
 		},
-		"Failed to establish a connection with the X server");
+		"Cannot open the X display \":4999\"\\. Without a display, tools/run.sh starts the game under Xvfb\\.");
+	EXPECT_DEATH(
+		{
+			unsetenv("DISPLAY");
+			LowLevelWindow_X11 window;
+		},
+		"Cannot open the X display: DISPLAY is not set\\. Without a display, tools/run.sh");
 }
 
 namespace

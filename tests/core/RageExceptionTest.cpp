@@ -136,6 +136,17 @@ TEST(RageExceptionDeathTest, ThrowOnTheHandlerThreadLogsTheBannerAndRunsTheHandl
 		"\n/{54}\nException: bad thing 42\n/{54}\n\nhandler got: bad thing 42\n$");
 }
 
+TEST(RageExceptionDeathTest, EmptyMessageIsReplacedSoTheDialogNeverShowsNothing)
+{
+	EXPECT_EXIT(
+		{
+			RageException::SetFatalErrorHandler(
+				[](const std::string &message) { fprintf(stderr, "handler got: [%s]\n", message.c_str()); });
+			RageException::Throw("%s", "");
+		},
+		::testing::ExitedWithCode(1), "handler got: \\[Unknown fatal error \\(no message was given\\)\\.\\]");
+}
+
 TEST(RageExceptionDeathTest, ThrowOnAnotherThreadTakesTheFatalPath)
 {
 	EXPECT_EXIT(

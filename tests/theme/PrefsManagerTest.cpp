@@ -2,6 +2,8 @@
 
 #include "IniFile.h"
 
+#include <filesystem>
+
 namespace
 {
 	// The value of a key of "Save/Preferences.ini" as last written.
@@ -217,6 +219,81 @@ TEST_F(PrefsTest, ManagerIsPublishedToLuaWhileItLives)
 	delete PREFSMAN;
 	PREFSMAN = nullptr;
 	EXPECT_EQ(Eval("PREFSMAN"), "nil");
+}
+
+TEST_F(PrefsTest, DisplaySizeAndAspectAreHeldToSaneRanges)
+{
+	struct Case
+	{
+		const char *text;
+		int width, height; // DisplayWidth and DisplayHeight read from the text
+		float aspect;      // DisplayAspectRatio read from the text
+	};
+	const float standard = 16.0f / 9.0f;
+	const Case cases[] = {
+		{"3e38", 3, 3, 10.0f},
+		{"-2147483648", 1, 1, standard},
+		{"99999999999", 16384, 16384, 10.0f},
+		{"NaN", 854, 480, standard}, // unreadable: the defaults
+		{"inf", 854, 480, standard},
+		{"0", 1, 1, 0.1f},
+		{"0.05", 1, 1, 0.1f},
+		{"1280", 1280, 1280, 10.0f},
+		{"1.25", 1, 1, 1.25f},
+	};
+	for (const Case &c : cases)
+	{
+		WriteFile("Save/Preferences.ini", std::string("[Options]\nDisplayWidth=") + c.text +
+			"\nDisplayHeight=" + c.text + "\nDisplayAspectRatio=" + c.text + "\n");
+		delete PREFSMAN;
+		PrefsManager &prefs = MakePrefs();
+		EXPECT_EQ(prefs.m_iDisplayWidth.Get(), c.width) << c.text;
+		EXPECT_EQ(prefs.m_iDisplayHeight.Get(), c.height) << c.text;
+		EXPECT_FLOAT_EQ(prefs.m_fDisplayAspectRatio.Get(), c.aspect) << c.text;
+	}
+
+	// Lua can hand over what a file cannot.
+	for (const char *value : {"0/0", "math.huge", "-math.huge"})
+	{
+		Run(std::string("PREFSMAN:SetPreference('DisplayAspectRatio', ") + value + ")");
+		EXPECT_FLOAT_EQ(PREFSMAN->m_fDisplayAspectRatio.Get(), standard) << value;
+	}
+	Run("PREFSMAN:SetPreference('DisplayHeight', 100000)");
+	EXPECT_EQ(PREFSMAN->m_iDisplayHeight.Get(), 16384);
+}
+
+TEST_F(PrefsTest, NulInASectionNameNeitherMergesSectionsNorChangesValuesOnSave)
+{
+	WriteFile("Save/Preferences.ini",
+		TestSupport::ReadOsFile(KORR_TEST_FIXTURES "/repro/prefs_nul_in_section_name.ini"));
+	TestSupport::RecentLogLines log;
+	PrefsManager &prefs = MakePrefs();
+	EXPECT_EQ(log.Count("Line with a NUL byte skipped in file 'Save/Preferences.ini' with the keys of its "
+			    "section: [Game-a\\0x]"), 2); // the game sets read the file a second time
+	EXPECT_EQ(prefs.m_mapGameNameToGamePrefs.size(), 1u);
+	prefs.SetCurrentGame("a");
+	EXPECT_EQ(prefs.m_sAnnouncer.Get(), "two");
+
+	prefs.SavePreferences();
+	const std::string first = ReadFile("Save/Preferences.ini");
+	EXPECT_EQ(Saved("Game-a", "Announcer"), "two");
+	prefs.ReadPreferences();
+	prefs.SavePreferences();
+	EXPECT_EQ(ReadFile("Save/Preferences.ini"), first);
+	EXPECT_EQ(prefs.m_sAnnouncer.Get(), "two");
+}
+
+TEST_F(PrefsTest, TemporaryFileOfAnInterruptedSaveIsRemovedAtStart)
+{
+	WriteFile("Save/new.Preferences.ini.new", "[Options]\nMaxNum");
+	WriteFile("Save/new.Preferences.ini.1.new", "[Opt");
+	WriteFile("Save/Preferences.ini", "[Options]\nMaxNumCredits=6\n");
+	TestSupport::RecentLogLines log;
+	PrefsManager &prefs = MakePrefs();
+	EXPECT_FALSE(std::filesystem::exists(m_Dir / "Save/new.Preferences.ini.new"));
+	EXPECT_FALSE(std::filesystem::exists(m_Dir / "Save/new.Preferences.ini.1.new"));
+	EXPECT_EQ(log.Count("Removed \"Save/new.Preferences.ini.new\", left by an interrupted save."), 1);
+	EXPECT_EQ(prefs.m_iMaxNumCredits.Get(), 6);
 }
 
 // The not-saved marks of "Data/Static.ini" last for the process, so these

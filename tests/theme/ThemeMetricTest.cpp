@@ -74,3 +74,15 @@ TEST_F(ThemeMetricTest, UnreadLocalizedStringWarnsEachTime)
 	EXPECT_EQ(empty.GetValue(), "");
 	EXPECT_EQ(CountLogLines("Missing translation for  in the en language."), 2);
 }
+
+TEST_F(ThemeMetricTest, MissingLocalizedStringIgnoredReadsAsItsNameNotEmpty)
+{
+	Load("Child");
+	LocalizedString missing("Common", "Cannot open \"%s\".");
+	LocalizedString twoLines("Common", "Two\nLines");
+	LocalizedString emptyOnPurpose("RageUtil", "NumPrefix");
+	EXPECT_EQ(missing.GetValue(), "Cannot open \"%s\".");
+	EXPECT_EQ(Dialogs().size(), 1u) << "the missing string is still reported";
+	EXPECT_EQ(twoLines.GetValue(), "First\nSecond");
+	EXPECT_EQ(emptyOnPurpose.GetValue(), "");
+}

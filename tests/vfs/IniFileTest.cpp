@@ -102,6 +102,39 @@ TEST_F(IniFileTest, LineWithoutEqualsWarnsOnlyInsideSection)
 	EXPECT_TRUE(inside.GetValue("S", "k", v));
 }
 
+TEST_F(IniFileTest, LinesHoldingNulAreDroppedWithAWarning)
+{
+	using namespace std::string_literals;
+	// A NUL in a header drops the keys under it too, rather than adding them
+	// to the section before.
+	WriteOs("nul.ini", "[S]\na=1\nb\0x=2\nc=3\0\n[T\0U]\nd=4\n[T]\ne=5\n"s);
+	IniFile ini;
+	ASSERT_TRUE(ini.LoadFromPath(Vfs("nul.ini")));
+	EXPECT_EQ(SectionNames(ini), (std::vector<std::string>{"S", "T"}));
+	std::string value;
+	EXPECT_TRUE(ini.GetValue("S", "a", value));
+	for (const std::string &key : {"b"s, "b\0x"s, "c"s, "d"s})
+		EXPECT_FALSE(ini.GetValue("S", key, value) || ini.GetValue("T", key, value)) << key;
+	EXPECT_TRUE(ini.GetValue("T", "e", value));
+	EXPECT_TRUE(RecentLogContains("Line with a NUL byte skipped in file '/data/nul.ini': b\\0x=2"));
+	EXPECT_TRUE(RecentLogContains("Line with a NUL byte skipped in file '/data/nul.ini': c=3\\0"));
+	EXPECT_TRUE(RecentLogContains(
+		"Line with a NUL byte skipped in file '/data/nul.ini' with the keys of its section: [T\\0U]"));
+}
+
+TEST_F(IniFileTest, NamesAndValuesHoldingNulAreNotWrittenCut)
+{
+	using namespace std::string_literals;
+	IniFile ini;
+	ini.SetValue("S", "a", "1"s);
+	ini.SetValue("S", "b", "2\0two"s);
+	ini.SetValue("S\0T"s, "c", "3"s);
+	ASSERT_TRUE(ini.SaveToPath(Vfs("out.ini")));
+	EXPECT_EQ(ReadOs("out.ini"), "[S]\r\na=1\r\n\r\n");
+	EXPECT_TRUE(RecentLogContains("Value with a NUL byte not written to file '/data/out.ini': b=2\\0two"));
+	EXPECT_TRUE(RecentLogContains("Section with a NUL byte not written to file '/data/out.ini': [S\\0T]"));
+}
+
 TEST_F(IniFileTest, LoadingSecondFileMergesAndFailedLoadChangesNothing)
 {
 	WriteOs("Defaults.ini", "[Options]\na=1\nb=1\n");

@@ -12,6 +12,7 @@
 #include "RageException.h"
 #include "RageLog.h"
 #include "RageTimer.h"
+#include "RageUtil.h"
 #include "RenderTarget_X11.h"
 #include "PresentTimingGLX.h"
 #include "X11ModeQueries_Xlib.h"
@@ -301,10 +302,17 @@ LowLevelWindow_X11::LowLevelWindow_X11()
 {
 	if (!ConnectToXServer())
 	{
-		// Made only when needed, so that a theme without it is not asked for it otherwise.
-		static const LocalizedString FAILED_CONNECTION_XSERVER("LowLevelWindow_X11",
-		                                                       "Failed to establish a connection with the X server");
-		RageException::Throw("%s", FAILED_CONNECTION_XSERVER.GetValue().c_str());
+		// Made only when needed, so that a theme without them is not asked for them otherwise.
+		static const LocalizedString DISPLAY_NOT_SET("LowLevelWindow_X11",
+		                                             "Cannot open the X display: DISPLAY is not set.");
+		static const LocalizedString CANNOT_OPEN_DISPLAY("LowLevelWindow_X11", "Cannot open the X display \"%s\".");
+		static const LocalizedString RUN_UNDER_XVFB("LowLevelWindow_X11",
+		                                            "Without a display, tools/run.sh starts the game under Xvfb.");
+		const char *szDisplay = std::getenv("DISPLAY");
+		const std::string sProblem = szDisplay == nullptr || szDisplay[0] == '\0'
+			? DISPLAY_NOT_SET.GetValue()
+			: FormatString(CANNOT_OPEN_DISPLAY.GetValue().c_str(), szDisplay);
+		RageException::Throw("%s %s", sProblem.c_str(), RUN_UNDER_XVFB.GetValue().c_str());
 	}
 
 	g_bUseXRandR12 = false;
