@@ -1,5 +1,6 @@
 #include "RageSurface_Load.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "stb_image.h"
@@ -8,14 +9,36 @@
 #include "RageSurface.h"
 #include "RageUtil.h"
 
+namespace
+{
+	constexpr int MAX_SIDE = 16384;
+	constexpr int64_t MAX_PIXELS = int64_t(64) << 20;
+}
+
 RageSurface *RageSurface_Load::LoadFile(const std::string &sPath)
 {
 	std::string sData;
 	if (!GetFileContents(sPath, sData))
 		return nullptr;
+	const auto *pBytes = reinterpret_cast<const stbi_uc *>(sData.data());
+	const int iBytes = static_cast<int>(sData.size());
 	int iWidth = 0, iHeight = 0, iChannels = 0;
-	stbi_uc *pPixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc *>(sData.data()),
-		static_cast<int>(sData.size()), &iWidth, &iHeight, &iChannels, 4);
+	// The header's size decides before any pixel memory is taken: a few bytes
+	// can claim a canvas that would take seconds and gigabytes to decode.
+	if (!stbi_info_from_memory(pBytes, iBytes, &iWidth, &iHeight, &iChannels))
+	{
+		if (LOG != nullptr)
+			LOG->LogWarning("Couldn't load %s: %s", sPath.c_str(), stbi_failure_reason());
+		return nullptr;
+	}
+	if (iWidth > MAX_SIDE || iHeight > MAX_SIDE || int64_t(iWidth) * iHeight > MAX_PIXELS)
+	{
+		if (LOG != nullptr)
+			LOG->LogWarning("Couldn't load %s: %dx%d is too large (at most %d pixels a side and %d megapixels)",
+				sPath.c_str(), iWidth, iHeight, MAX_SIDE, int(MAX_PIXELS >> 20));
+		return nullptr;
+	}
+	stbi_uc *pPixels = stbi_load_from_memory(pBytes, iBytes, &iWidth, &iHeight, &iChannels, 4);
 	if (pPixels == nullptr)
 	{
 		if (LOG != nullptr)

@@ -1,7 +1,11 @@
 #include "RageModelGeometry.h"
 
 #include <cfloat>
+#include <charconv>
 #include <cstdio>
+#include <limits>
+#include <optional>
+#include <string_view>
 
 #include "RageCompiledGeometry.h"
 #include "RageDisplay.h"
@@ -13,6 +17,27 @@ namespace
 {
 	// 16-bit triangle indices address at most this many vertices.
 	constexpr size_t MAX_VERTICES = 65536;
+
+	// A count that starts the text (after blanks and an optional sign), as
+	// sscanf's "%d" reads it but without overflow: values past the 64-bit
+	// range saturate. Nothing when the text does not start with a number.
+	std::optional<int64_t> ParseCount(std::string_view text)
+	{
+		size_t at = text.find_first_not_of(" \t\r\n\f\v");
+		if (at == std::string_view::npos)
+			return std::nullopt;
+		bool bNegative = false;
+		if (text[at] == '+' || text[at] == '-')
+			bNegative = text[at++] == '-';
+		int64_t value = 0;
+		const char *first = text.data() + at, *last = text.data() + text.size();
+		const auto [end, ec] = std::from_chars(first, last, value);
+		if (end == first)
+			return std::nullopt;
+		if (ec == std::errc::result_out_of_range)
+			value = std::numeric_limits<int64_t>::max();
+		return bNegative ? -value : value;
+	}
 }
 
 RageModelGeometry::RageModelGeometry()
@@ -84,13 +109,15 @@ std::string RageModelGeometry::ReadMilkshapeAscii(const std::string &sPath)
 		if (sLine.compare(0, 2, "//") == 0)
 			continue;
 
-		int nMeshes = 0;
-		if (sscanf(sLine.c_str(), "Meshes: %d", &nMeshes) != 1)
+		if (sLine.compare(0, 7, "Meshes:") != 0)
+			continue;
+		const std::optional<int64_t> nMeshes = ParseCount(std::string_view(sLine).substr(7));
+		if (!nMeshes)
 			continue;
 		if (bSeenMeshes)
 			return FormatString("Parse error in \"%s\" at line %d: \"%s\".", sPath.c_str(), iLineNum, sLine.c_str());
 		bSeenMeshes = true;
-		if (nMeshes <= 0)
+		if (*nMeshes <= 0)
 			continue;
 
 		const int iMeshesLine = iLineNum;
@@ -99,8 +126,28 @@ std::string RageModelGeometry::ReadMilkshapeAscii(const std::string &sPath)
 		};
 		// The next line of the mesh section; false at the end or on an error.
 		auto NextLine = [&]() { return f.GetLine(sLine) > 0; };
+		// Every item of a count takes its own lines, each of one character and a
+		// line break at least (the last may lack it), so a count that the rest
+		// of the file cannot hold is refused before anything is allocated.
+		auto FitsInRest = [&](int64_t count, int64_t linesPerItem) {
+			const int64_t left = std::max<int64_t>(0, int64_t(f.GetFileSize()) - f.Tell());
+			return count <= (left + 1) / (2 * linesPerItem);
+		};
+		// The count on the next line, 0 for a negative one; nothing when the
+		// line is missing, not a number, or claims more than the file holds.
+		auto NextCount = [&](int64_t linesPerItem) -> std::optional<size_t> {
+			if (!NextLine())
+				return std::nullopt;
+			const std::optional<int64_t> count = ParseCount(sLine);
+			if (!count || !FitsInRest(*count, linesPerItem))
+				return std::nullopt;
+			return static_cast<size_t>(std::max<int64_t>(*count, 0));
+		};
 
-		m_Meshes.assign(static_cast<size_t>(nMeshes), ModelMesh());
+		// A mesh takes a name line and three count lines.
+		if (!FitsInRest(*nMeshes, 4))
+			return ParseError(sLine);
+		m_Meshes.assign(static_cast<size_t>(*nMeshes), ModelMesh());
 		size_t totalVertices = 0;
 		for (ModelMesh &mesh : m_Meshes)
 		{
@@ -116,13 +163,13 @@ std::string RageModelGeometry::ReadMilkshapeAscii(const std::string &sPath)
 			mesh.nMaterialIndex = static_cast<int8_t>(nIndex);
 			mesh.m_iBoneIndex = -1;
 
-			int nVertices = 0;
-			if (!NextLine() || sscanf(sLine.c_str(), "%d", &nVertices) != 1)
+			const std::optional<size_t> nVertices = NextCount(1);
+			if (!nVertices)
 				return ParseError(sLine);
-			mesh.Vertices.assign(static_cast<size_t>(std::max(nVertices, 0)), ModelVertex());
-			totalVertices += mesh.Vertices.size();
+			totalVertices += *nVertices;
 			if (totalVertices > MAX_VERTICES)
 				return FormatString("\"%s\" has more than %zu vertices", sPath.c_str(), MAX_VERTICES);
+			mesh.Vertices.assign(*nVertices, ModelVertex());
 			for (ModelVertex &v : mesh.Vertices)
 			{
 				int nVFlags = 0, nBone = 0;
@@ -142,10 +189,10 @@ std::string RageModelGeometry::ReadMilkshapeAscii(const std::string &sPath)
 				ExpandBoundingBox(v.p, m_vMins, m_vMaxs);
 			}
 
-			int nNormals = 0;
-			if (!NextLine() || sscanf(sLine.c_str(), "%d", &nNormals) != 1)
+			const std::optional<size_t> nNormals = NextCount(1);
+			if (!nNormals)
 				return ParseError(sLine);
-			std::vector<Vector3> normals(static_cast<size_t>(std::max(nNormals, 0)));
+			std::vector<Vector3> normals(*nNormals);
 			for (Vector3 &n : normals)
 			{
 				float x, y, z;
@@ -155,10 +202,10 @@ std::string RageModelGeometry::ReadMilkshapeAscii(const std::string &sPath)
 				NormalizeVector3(n, in);
 			}
 
-			int nTriangles = 0;
-			if (!NextLine() || sscanf(sLine.c_str(), "%d", &nTriangles) != 1)
+			const std::optional<size_t> nTriangles = NextCount(1);
+			if (!nTriangles)
 				return ParseError(sLine);
-			mesh.Triangles.assign(static_cast<size_t>(std::max(nTriangles, 0)), ModelTriangle());
+			mesh.Triangles.assign(*nTriangles, ModelTriangle());
 			for (size_t j = 0; j < mesh.Triangles.size(); ++j)
 			{
 				int nTFlags = 0, nGroup = 0;

@@ -4,6 +4,7 @@
 #include "RageLog.h"
 #include "RageUtil.h"
 
+#include <algorithm>
 #include <climits>
 #include <vector>
 
@@ -153,7 +154,9 @@ namespace
 			const int rest = m_Header.m_iDataSize % blockAlign;
 			if (rest > 7 * channels)
 				frames += 2 * (rest - 7 * channels) / channels + 2;
-			return int(frames * 1000 / m_Header.m_iSampleRate);
+			// Frames per block is the file's claim, not bounded by the block size:
+			// a small file can claim more milliseconds than an int holds.
+			return int(std::min<int64_t>(frames * 1000 / m_Header.m_iSampleRate, INT_MAX));
 		}
 
 	private:

@@ -28,7 +28,9 @@ RageFileBasic *RageFileDriverMem::Open(const std::string &path, int mode, int &e
 {
 	LockMut(m_Lock);
 
-	if (mode == ModeWrite)
+	// A write starts a new file whatever flags come with it (ModeSyncOnClose under
+	// /Save/, say); only an in-place write opens the existing bytes.
+	if ((mode & ModeWrite) && !(mode & ModeInPlace))
 	{
 		Remove(path);
 		MemoryFileData *data = new MemoryFileData;

@@ -1,6 +1,8 @@
 #include "RageFileDriverSlice.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "RageException.h"
 
@@ -26,13 +28,34 @@ RageFileBasic *RageFileDriverSlice::Copy() const
 	return new RageFileDriverSlice(*this);
 }
 
-int RageFileDriverSlice::ReadInternal(void *buffer, size_t bytes)
+int RageFileDriverSlice::SeekSource(int position)
 {
-	if (m_pFile->Seek(m_iOffset + m_iPosition) == -1)
+	// In 64 bits: a range near 2 GiB must not wrap to a negative source offset.
+	const int64_t target = int64_t(m_iOffset) + position;
+	if (target > std::numeric_limits<int>::max())
+	{
+		SetError("Unexpected end of file");
+		return -1;
+	}
+	const int got = m_pFile->Seek(int(target));
+	if (got == -1)
 	{
 		SetError(m_pFile->GetError());
 		return -1;
 	}
+	// A source shorter than the range's start cannot serve any of it.
+	if (got < m_iOffset)
+	{
+		SetError("Unexpected end of file");
+		return -1;
+	}
+	return got - m_iOffset;
+}
+
+int RageFileDriverSlice::ReadInternal(void *buffer, size_t bytes)
+{
+	if (SeekSource(m_iPosition) == -1)
+		return -1;
 	const int want = int(std::min<size_t>(bytes, size_t(std::max(0, m_iLength - m_iPosition))));
 	const int got = m_pFile->ReadBuffer(buffer, size_t(want));
 	if (got == -1)
@@ -47,15 +70,9 @@ int RageFileDriverSlice::ReadInternal(void *buffer, size_t bytes)
 int RageFileDriverSlice::SeekInternal(int offset)
 {
 	ASSERT(offset >= 0);
-	offset = std::min(offset, m_iLength);
-	int ret = m_pFile->Seek(m_iOffset + offset);
+	const int ret = SeekSource(std::min(offset, m_iLength));
 	if (ret == -1)
-	{
-		SetError(m_pFile->GetError());
 		return -1;
-	}
-	ret -= m_iOffset;
-	ASSERT(ret >= 0);
 	m_iPosition = ret;
 	return ret;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A byte range of another file object, read as a file of its own from 0.
 // The source is positioned before every read, so several slices may share
-// one source as long as they take turns.
+// one source as long as they take turns. A source that ends before the range
+// does fails reads and seeks with "Unexpected end of file".
 
 #include "RageFileObj.h"
 
@@ -26,6 +27,9 @@ protected:
 	int FlushInternal() override { return 0; }
 
 private:
+	// Seeks the source to the range's offset + position; the position reached, or -1.
+	int SeekSource(int position);
+
 	RageFileBasic *m_pFile;
 	int m_iPosition = 0;
 	int m_iOffset;

@@ -32,6 +32,8 @@ namespace
 	constexpr uint32_t END_RECORD_SIGNATURE = 0x06054b50;
 	constexpr int WINDOW = 4096;
 	constexpr int SEARCH_LIMIT = 32768;
+	constexpr int LOCAL_HEADER_SIZE = 30; // up to the name and extra field
+	constexpr int HEADER_WINDOW = 65536;
 }
 
 RageFileDriverZip::RageFileDriverZip() : RageFileDriver(new NullFilenameDB) {}
@@ -91,17 +93,27 @@ bool RageFileDriverZip::ReadDirectory()
 		return false;
 
 	m_pZip->Seek(directoryOffset);
+	std::vector<ZipEntry *> accepted;
 	for (int i = 0; i < totalEntries; ++i)
 	{
 		ZipEntry entry;
 		const int got = ReadDirectoryEntry(entry);
 		if (got == -1)
 			break;
-		if (got == 0)
+		if (got == 1)
+			accepted.push_back(new ZipEntry(entry));
+	}
+
+	ReadLocalHeaders(accepted);
+	for (ZipEntry *entry : accepted)
+	{
+		if (entry->m_iDataOffset == -1)
+		{
+			delete entry;
 			continue;
-		auto *kept = new ZipEntry(entry);
-		m_pFiles.push_back(kept);
-		m_pFilenameDB->AddFile("/" + kept->m_sName, kept->m_iUncompressedSize, int(kept->m_iCRC32), kept);
+		}
+		m_pFiles.push_back(entry);
+		m_pFilenameDB->AddFile("/" + entry->m_sName, entry->m_iUncompressedSize, int(entry->m_iCRC32), entry);
 	}
 
 	if (m_pFiles.empty())
@@ -112,6 +124,7 @@ bool RageFileDriverZip::ReadDirectory()
 bool RageFileDriverZip::FindEndRecord()
 {
 	const int size = m_pZip->GetFileSize();
+	m_iArchiveSize = std::max(0, size);
 	if (size <= 0)
 		return false;
 	const int lowerBound = std::max(0, size - SEARCH_LIMIT);
@@ -230,37 +243,79 @@ int RageFileDriverZip::ReadDirectoryEntry(ZipEntry &entry)
 					    entry.m_sName.c_str(), m_sPath.c_str(), entry.m_iCompressionMethod));
 		return 0;
 	}
+	// The local header (30 bytes at least) and the data must both fit.
+	if (int64_t(entry.m_iOffset) + LOCAL_HEADER_SIZE + entry.m_iCompressedSize > m_iArchiveSize)
+	{
+		WarnPastEnd(entry);
+		return 0;
+	}
 	return 1;
 }
 
-bool RageFileDriverZip::ReadLocalHeader(ZipEntry &entry)
+void RageFileDriverZip::ReadLocalHeaders(const std::vector<ZipEntry *> &entries)
 {
-	std::string error;
-	SeekExact(*m_pZip, entry.m_iOffset, error);
-	const std::string signature = ReadExactString(*m_pZip, 4, error);
-	if (!error.empty())
+	// Headers are read in archive order through a window of the archive, so an
+	// archive of many small members costs a few reads rather than one per member.
+	std::vector<ZipEntry *> byOffset(entries);
+	std::stable_sort(byOffset.begin(), byOffset.end(),
+			 [](const ZipEntry *a, const ZipEntry *b) { return a->m_iOffset < b->m_iOffset; });
+	std::string window;
+	int64_t windowStart = 0;
+	bool windowRead = false;
+	for (ZipEntry *entry : byOffset)
 	{
-		Warn(__LINE__, FormatString("%s: error opening \"%s\": %s", m_sPath.c_str(), entry.m_sName.c_str(),
-					    error.c_str()));
+		const int64_t at = entry->m_iOffset;
+		if (!windowRead || at < windowStart || at + LOCAL_HEADER_SIZE > windowStart + int64_t(window.size()))
+		{
+			window.clear();
+			windowStart = at;
+			windowRead = true;
+			std::string error;
+			SeekExact(*m_pZip, int(at), error);
+			if (error.empty() && m_pZip->Read(window, HEADER_WINDOW) == -1)
+				error = m_pZip->GetError();
+			if (!error.empty())
+			{
+				Warn(__LINE__, FormatString("%s: error opening \"%s\": %s", m_sPath.c_str(),
+							    entry->m_sName.c_str(), error.c_str()));
+				windowRead = false;
+				continue;
+			}
+		}
+		ReadLocalHeader(*entry, window.substr(size_t(at - windowStart), LOCAL_HEADER_SIZE));
+	}
+}
+
+bool RageFileDriverZip::ReadLocalHeader(ZipEntry &entry, const std::string &header)
+{
+	if (header.size() < size_t(LOCAL_HEADER_SIZE))
+	{
+		Warn(__LINE__, FormatString("%s: error opening \"%s\": Unexpected end of file", m_sPath.c_str(),
+					    entry.m_sName.c_str()));
 		return false;
 	}
-	if (signature != std::string("PK\3\4", 4))
+	if (header.compare(0, 4, std::string("PK\3\4", 4)) != 0)
 	{
 		Warn(__LINE__, FormatString("%s: local file header not found for \"%s\"", m_sPath.c_str(),
 					    entry.m_sName.c_str()));
 		return false;
 	}
 
-	SkipForward(*m_pZip, 22, error);
-	const int nameLength = ReadU16LE(*m_pZip, error);
-	const int extraLength = ReadU16LE(*m_pZip, error);
-	if (!error.empty())
+	const auto u16 = [&](int at) { return int(uint8_t(header[at])) | int(uint8_t(header[at + 1])) << 8; };
+	const int64_t dataOffset = int64_t(entry.m_iOffset) + LOCAL_HEADER_SIZE + u16(26) + u16(28);
+	if (dataOffset + entry.m_iCompressedSize > m_iArchiveSize)
 	{
-		Warn(__LINE__, FormatString("%s: %s", m_sPath.c_str(), error.c_str()));
+		WarnPastEnd(entry);
 		return false;
 	}
-	entry.m_iDataOffset = m_pZip->Tell() + nameLength + extraLength;
+	entry.m_iDataOffset = int32_t(dataOffset);
 	return true;
+}
+
+void RageFileDriverZip::WarnPastEnd(const ZipEntry &entry) const
+{
+	Warn(__LINE__, FormatString("File \"%s\" in \"%s\" lies past the end of the archive", entry.m_sName.c_str(),
+				    m_sPath.c_str()));
 }
 
 const ZipEntry *RageFileDriverZip::GetEntry(const std::string &path)
@@ -283,16 +338,9 @@ RageFileBasic *RageFileDriverZip::Open(const std::string &path, int mode, int &e
 		return nullptr;
 	}
 
-	// The copy is made under the lock too: another thread's first open may be
-	// moving the shared archive handle.
 	RageFileBasic *archive;
 	{
 		LockMut(m_Mutex);
-		if (entry->m_iDataOffset == -1 && !ReadLocalHeader(*entry))
-		{
-			error = EIO;
-			return nullptr;
-		}
 		archive = m_pZip->Copy();
 	}
 

@@ -1,7 +1,9 @@
 #pragma once
 // Read-only mounts of zip archives (mount type "ZIP"). The root is the
 // virtual path of the archive, read through the file manager. The central
-// directory is read once; members are stored (method 0) or deflated (8).
+// directory and every member's local header are read once, at load, so a
+// member whose data does not lie inside the archive is never listed; members
+// are stored (method 0) or deflated (8).
 
 #include <cstdint>
 #include <string>
@@ -47,14 +49,19 @@ private:
 	bool ReadEndRecord(int &totalEntries, int &directoryOffset);
 	// 1 accepted, 0 skipped, -1 the directory ends here.
 	int ReadDirectoryEntry(ZipEntry &entry);
-	bool ReadLocalHeader(ZipEntry &entry);
+	// Sets each entry's data offset; entries whose header or data is unusable keep -1.
+	void ReadLocalHeaders(const std::vector<ZipEntry *> &entries);
+	bool ReadLocalHeader(ZipEntry &entry, const std::string &header);
+	void WarnPastEnd(const ZipEntry &entry) const;
+
+	int m_iArchiveSize = 0;
 
 	bool m_bFileOwned = false;
 	RageFileBasic *m_pZip = nullptr;
 	std::vector<ZipEntry *> m_pFiles;
 	std::string m_sPath;
 	std::string m_sComment;
-	// Guards reading local headers through m_pZip; renamed after the archive.
+	// Guards copying m_pZip for member reads; renamed after the archive.
 	class ArchiveMutex : public RageMutex
 	{
 	public:

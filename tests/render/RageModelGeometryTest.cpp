@@ -123,3 +123,39 @@ TEST_F(ModelGeometry, TooManyVerticesIsRefused)
 	EXPECT_TRUE(g->m_Meshes.empty());
 	EXPECT_EQ(log.Count("has more than 65536 vertices"), 1);
 }
+
+TEST_F(ModelGeometry, CountsBeyondTheFileAreRefusedBeforeAllocating)
+{
+	// The reproducers claim billions of meshes, vertices or triangles in a few
+	// bytes; each count line is reported as the parse error of the section.
+	struct Case
+	{
+		std::string contents;
+		std::string warning;
+	};
+	const std::vector<Case> cases = {
+		{TestSupport::ReadOsFile(TestSupport::FixturePath("repro/model_meshes_count.txt")), "\"Meshes: 2147483647\"."},
+		{TestSupport::ReadOsFile(TestSupport::FixturePath("repro/model_vertices_count.txt")), "\"2000000000\"."},
+		{TestSupport::ReadOsFile(TestSupport::FixturePath("repro/model_triangles_count.txt")), "\"2000000000\"."},
+		// Past the range of int; more items than the rest of the file has lines for.
+		{"Meshes: 99999999999999999999999\n", "\"Meshes: 99999999999999999999999\"."},
+		{"Meshes: 2\n\"m\" 0 0\n0\n0\n0\n", "\"Meshes: 2\"."},
+		{"Meshes: 1\n\"m\" 0 0\n40\n0 0 0\n", "\"40\"."},
+		{"Meshes: 1\n\"m\" 0 0\n0\n0\n5\n0\n", "\"5\"."},
+	};
+	for (const Case &c : cases)
+	{
+		TestSupport::RecentLogLines log;
+		auto g = Load(c.contents);
+		EXPECT_TRUE(g->m_Meshes.empty()) << c.warning;
+		EXPECT_EQ(log.Count("Parse error in \"/model.txt\" at line 1: " + c.warning), 1) << c.warning;
+	}
+
+	// Counts below zero still read no items, and a count the file can hold loads.
+	auto negative = Load("Meshes: 1\n\"m\" 0 0\n-5\n-1\n-2\n");
+	ASSERT_EQ(negative->m_Meshes.size(), 1u);
+	EXPECT_TRUE(negative->m_Meshes[0].Vertices.empty());
+	auto exact = Load("Meshes: 1\n\"m\" 0 0\n3\n" + THREE[0] + "\n" + THREE[1] + "\n" + THREE[2] + "\n1\n0 0 1\n1\n0 0 1 2 0 0 0 1");
+	ASSERT_EQ(exact->m_Meshes.size(), 1u);
+	EXPECT_EQ(exact->m_Meshes[0].Triangles.size(), 1u);
+}

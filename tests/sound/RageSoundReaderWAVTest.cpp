@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 
 using namespace WavFileBuilder;
@@ -178,4 +179,18 @@ TEST_F(SoundFileTest, SmallFilesAreReadIntoMemoryOnRequest)
 		EXPECT_EQ(Length(name, error, &inMemory), dataBytes / 8) << name;
 		EXPECT_EQ(inMemory, c.inMemory) << name;
 	}
+}
+
+TEST_F(SoundFileTest, AdpcmLengthIsComputedWideAndClamped)
+{
+	// 2 MB of 7-byte mono blocks, each claiming 32767 frames at 4000 Hz: about
+	// 2.45 billion milliseconds, past the range of int.
+	Write("claims.wav", Riff(Chunk("fmt ", FormatBody(2, 1, 4000, 4, 7, AdpcmExtra(32767))) +
+	                         Chunk("data", std::string(2 * 1024 * 1024, '\0'))));
+	// A plausible 2 MB file: 2048-byte stereo blocks of 2036 frames at 44100 Hz.
+	Write("plain.wav", Riff(Chunk("fmt ", FormatBody(2, 2, 44100, 4, 2048, AdpcmExtra(2036))) +
+	                        Chunk("data", std::string(1024 * 2048, '\0'))));
+	std::string error;
+	EXPECT_EQ(Length("/claims.wav", error), INT_MAX) << error;
+	EXPECT_EQ(Length("/plain.wav", error), int(int64_t(1024) * 2036 * 1000 / 44100)) << error;
 }

@@ -56,3 +56,16 @@ TEST_F(MemoryFilesTest, RewritingStartsAFreshFileAndPartialModesNeedOne)
 	old.Read(text, -1);
 	EXPECT_EQ(text, "long text");
 }
+
+TEST_F(MemoryFilesTest, WritesWithExtraFlagsStartAFile)
+{
+	// The file manager adds ModeSyncOnClose to every write under /Save/.
+	ASSERT_TRUE(FILEMAN->Mount("mem", "(save)", "/Save/"));
+	EXPECT_TRUE(WriteVirtual("/Save/Preferences.ini", "[Options]\n"));
+	EXPECT_EQ(ReadVirtual("/Save/Preferences.ini"), "[Options]\n");
+
+	EXPECT_TRUE(WriteVirtual("/@mem/synced", "abc", ModeWrite | ModeSyncOnClose));
+	EXPECT_EQ(ReadVirtual("/@mem/synced"), "abc");
+	EXPECT_TRUE(WriteVirtual("/@mem/synced", "x", ModeWrite | ModeSyncOnClose));
+	EXPECT_EQ(ReadVirtual("/@mem/synced"), "x");
+}

@@ -104,3 +104,29 @@ TEST(RageFileDriverReadAheadTest, StartsWhereTheSourceWas)
 	EXPECT_EQ(ahead.Seek(0), 0);
 	EXPECT_EQ(ReadN(ahead, 2), Counting().substr(0, 2));
 }
+
+TEST(RageFileDriverSliceTest, RangeBeyondItsSourceFailsLikeAReadError)
+{
+	RageFileObjMem source;
+	source.SetString(Counting());
+	struct Case
+	{
+		const char *name;
+		int offset, length;
+	} cases[] = {
+		{"starts past the end", 500, 10},
+		{"offset plus position past 2 GiB", 0x7FFFFFF0, 100},
+	};
+	for (const Case &c : cases)
+	{
+		RageFileDriverSlice slice(&source, c.offset, c.length);
+		EXPECT_EQ(slice.Seek(50), -1) << c.name;
+		EXPECT_EQ(slice.GetError(), "Unexpected end of file") << c.name;
+		char buf[4];
+		EXPECT_EQ(slice.ReadBuffer(buf, 4), -1) << c.name;
+	}
+
+	// A range that runs past the source's end reads what there is.
+	RageFileDriverSlice tail(&source, 195, 10);
+	EXPECT_EQ(ReadN(tail, 10), "\xC3\xC4\xC5\xC6\xC7");
+}

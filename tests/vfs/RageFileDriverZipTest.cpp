@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include "RageFileObjMem.h"
@@ -151,4 +153,62 @@ TEST(RageFileDriverZipTest, OpenRefusesWritingAndMissingMembers)
 	EXPECT_EQ(text, "a");
 	ASSERT_NE(driver.GetEntry("/a.txt"), nullptr);
 	EXPECT_EQ(driver.GetEntry("/a.txt")->m_iCompressionMethod, 0);
+}
+
+TEST_F(ZipMountTest, MembersWhoseDataLiesPastTheEndAreSkipped)
+{
+	// Each case breaks the first of two members; the second must survive.
+	struct Case
+	{
+		const char *name;
+		bool central;      // the field is in the central entry, else in the local header
+		size_t field;      // its offset in that record
+		std::string value; // the bytes written there
+	} cases[] = {
+		{"local header offset", true, 42, ZipImage::U32(0x7FFFFF00u)},
+		{"compressed size", true, 20, ZipImage::U32(0x7FFFFFF0u)},
+		{"local extra field length", false, 28, ZipImage::U16(0xFFFFu)},
+	};
+	for (const Case &c : cases)
+	{
+		ZipImage zip;
+		zip.members = {{"bad.txt", "bad bytes"}, {"ok.txt", "ok"}};
+		std::string bytes = zip.Build();
+		const size_t record = c.central ? bytes.find(std::string("PK\1\2", 4)) : 0;
+		bytes.replace(record + c.field, c.value.size(), c.value);
+		TestSupport::RecentLogLines log;
+		MountImage(bytes);
+		EXPECT_EQ(List("/z/*"), (std::vector<std::string>{"ok.txt"})) << c.name;
+		EXPECT_EQ(ReadVirtual("/z/ok.txt"), "ok") << c.name;
+		EXPECT_TRUE(Logged(log, "File \"bad.txt\" in \"/data/a.zip\" lies past the end of the archive")) << c.name;
+		FILEMAN->Unmount("", "", "/z/");
+	}
+}
+
+TEST_F(ZipMountTest, ReproducerWithDataPastTheEndMountsEmpty)
+{
+	TestSupport::RecentLogLines log;
+	MountImage(TestSupport::ReadOsFile(TestSupport::FixturePath("repro/zip_data_offset_past_end.zip")));
+	EXPECT_TRUE(List("/z/*").empty());
+	EXPECT_FALSE(FILEMAN->IsAFile("/z/a"));
+	EXPECT_EQ(ReadVirtual("/z/a"), "<" + std::string(strerror(ENOENT)) + ">");
+	EXPECT_TRUE(Logged(log, "File \"a\" in \"/data/a.zip\" lies past the end of the archive"));
+}
+
+TEST_F(ZipMountTest, ArchiveInsideAnArchiveChecksItsMembersToo)
+{
+	// A package holding Packages/sub/inner.zip, whose only member's data lies
+	// past inner.zip's end. Mounted as the start-up package search does: the
+	// outer archive at the root, then the archive it brings along.
+	TestSupport::WriteOsFile(m_Dir / "outer.zip",
+				 TestSupport::ReadOsFile(TestSupport::FixturePath("repro/zip_nested_package_outer.zip")));
+	FILEMAN->FlushDirCache("/data/");
+	ASSERT_TRUE(FILEMAN->Mount("zip", "/data/outer.zip", "/"));
+	ASSERT_TRUE(FILEMAN->IsAFile("/Packages/sub/inner.zip"));
+
+	TestSupport::RecentLogLines log;
+	ASSERT_TRUE(FILEMAN->Mount("zip", "/Packages/sub/inner.zip", "/"));
+	EXPECT_FALSE(FILEMAN->IsADirectory("/Packages/sub/deeper"));
+	EXPECT_TRUE(Logged(log, "File \"Packages/sub/deeper/innermost.zip\" in \"/Packages/sub/inner.zip\" lies past the "
+				"end of the archive"));
 }
