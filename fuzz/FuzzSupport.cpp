@@ -1,5 +1,9 @@
 #include "FuzzSupport.h"
 
+#include <cstdlib>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include "LuaManager.h"
 #include "LuaScript.h"
 #include "MessageManager.h"
@@ -90,4 +94,16 @@ namespace Fuzz
 		before = input;
 		after.clear();
 	}
+}
+
+// A failed assertion ends the engine through its crash handler, which a
+// harness has not set up: it leaves with _exit(1), where libFuzzer would see
+// no crash and keep no input. This definition takes the place of the C
+// library's for the engine, so that such an end aborts (and shows its stack).
+extern "C" void _exit(int status)
+{
+	if (status != 0)
+		std::abort();
+	syscall(SYS_exit_group, status);
+	__builtin_unreachable();
 }

@@ -1,8 +1,9 @@
-// Theme metrics. The input is a theme's metrics.ini; a line "====" in it
-// stands for "[Common]" (the section of the screen size and most shared
-// metrics), so short inputs reach it. Every metric object re-reads its value,
-// the screen size is worked out again, and every key of the input is looked
-// up through its section's fallback chain.
+// Theme metrics. The input is a theme's metrics.ini, merged over the screen
+// size that the fallback theme always gives; a line "====" in it stands for
+// "[Common]" (the section of the screen size and most shared metrics), so
+// short inputs reach it. Every metric object re-reads its value, the screen
+// size is worked out again, and every key of the input is looked up through
+// its section's fallback chain.
 
 #include "FuzzSupport.h"
 #include "IniFile.h"
@@ -10,6 +11,12 @@
 #include "RageFileObjMem.h"
 #include "ScreenDimensions.h"
 #include "ThemeManager.h"
+
+namespace
+{
+	// As in Themes/_fallback/metrics.ini.
+	const char FALLBACK_METRICS[] = "[Common]\nScreenWidth=854\nScreenHeight=480\n";
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -24,10 +31,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 	THEME->SetCurThemeName("Fuzz");
 	g_pLoadedThemeData = new LoadedThemeData;
 
-	RageFileObjMem file;
-	file.SetString(text);
 	IniFile &metrics = g_pLoadedThemeData->iniMetrics;
-	metrics.LoadFromOpenFile(file);
+	for (const std::string &layer : {std::string(FALLBACK_METRICS), text})
+	{
+		RageFileObjMem file;
+		file.SetString(layer);
+		metrics.LoadFromOpenFile(file);
+	}
 	THEME->ReloadAllMetrics();
 	ScreenDimensions::ReloadScreenDimensions();
 	ScreenDimensions::GetScreenWidth();
