@@ -1,6 +1,6 @@
 // Debugger requests: the input holds message bodies separated by NUL bytes;
-// each is parsed and handed to a fresh debugger engine beside a fresh Lua
-// manager (no script running),
+// each is parsed and handed to a fresh debugger engine (no script running:
+// the engine reaches Lua only through the threads that scripts register),
 // and every answer it queues is written as the connection would send it.
 // The connection's end is then played: a "disconnect" that resumes.
 
@@ -20,7 +20,7 @@ namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-	Fuzz::ScopedLuaManagers lua;
+	Fuzz::EnsureLog();
 	const std::string input = Fuzz::Bytes(data, size);
 	LuaDebug::Debugger *debugger = LuaDebug::Debugger::Create();
 	size_t start = 0;
