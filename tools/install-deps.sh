@@ -26,6 +26,8 @@ PACKAGES=(
   libstb-dev libtinygltf-dev libqrcodegencpp-dev
   # tests
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri libglx-mesa0 mesa-utils x11-utils pulseaudio
+  # fuzzing (tools/fuzz.sh): clang with libFuzzer and the sanitizer runtimes
+  clang libclang-rt-14-dev
 )
 
 missing=()
