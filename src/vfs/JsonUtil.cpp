@@ -14,9 +14,18 @@
 bool JsonLoadFromString(Json::Value &out, const std::string &text, std::string &error)
 {
 	Json::Reader reader;
-	if (reader.parse(text, out, true))
-		return true;
-	error = reader.getFormattedErrorMessages();
+	try
+	{
+		if (reader.parse(text, out, true))
+			return true;
+		error = reader.getFormattedErrorMessages();
+	}
+	catch (const std::exception &e)
+	{
+		// The reader throws rather than reports past its nesting limit.
+		out = Json::Value();
+		error = e.what();
+	}
 	LOG->LogWarning("JSON: LoadFromFileShowErrors failed: %s", error.c_str());
 	return false;
 }

@@ -56,6 +56,16 @@ TEST_F(JsonUtilTest, StringParseErrorLogsWithoutDialog)
 	EXPECT_EQ(dialogs.Shown(), 0);
 }
 
+TEST_F(JsonUtilTest, NestingPastTheReaderLimitIsAParseErrorNotACrash)
+{
+	Json::Value root;
+	std::string error;
+	EXPECT_FALSE(JsonLoadFromString(root, std::string(1100, '['), error));
+	EXPECT_FALSE(error.empty());
+	EXPECT_TRUE(root.isNull());
+	EXPECT_TRUE(RecentLogContains("JSON: LoadFromFileShowErrors failed: "));
+}
+
 TEST_F(JsonUtilTest, MissingFileWarnsWithoutDialog)
 {
 	Json::Value root;
