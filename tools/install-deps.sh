@@ -26,6 +26,8 @@ PACKAGES=(
   libstb-dev libtinygltf-dev libqrcodegencpp-dev
   # tests
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri libglx-mesa0 mesa-utils x11-utils pulseaudio
+  # benchmarks
+  libpugixml-dev
 )
 
 missing=()
