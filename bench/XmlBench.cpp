@@ -193,7 +193,7 @@ static void BM_XNodeParse(benchmark::State &state)
 	state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * xml.size()));
 	state.counters["text_MiB"] = MiB(xml.size());
 }
-BENCHMARK(BM_XNodeParse)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_XNodeParse)->Unit(benchmark::kMillisecond);
 
 static void BM_PugiParse(benchmark::State &state)
 {
@@ -216,4 +216,4 @@ static void BM_PugiParse(benchmark::State &state)
 	state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * xml.size()));
 	state.counters["text_MiB"] = MiB(xml.size());
 }
-BENCHMARK(BM_PugiParse)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PugiParse)->Unit(benchmark::kMillisecond);

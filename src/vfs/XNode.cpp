@@ -35,14 +35,20 @@ XNode::XNode(const XNode &other) : m_sName(other.m_sName)
 
 XNode::~XNode()
 {
-	Clear();
+	// The members free themselves; only the children and the index are owned by pointer.
+	for (XNode *child : m_childs)
+		delete child;
+	delete m_index.load(std::memory_order_relaxed);
 }
 
 void XNode::Clear()
 {
-	for (XNode *child : m_childs)
-		delete child;
-	ChildList().swap(m_childs);
+	if (!m_childs.empty() || m_childs.capacity() != 0)
+	{
+		for (XNode *child : m_childs)
+			delete child;
+		ChildList().swap(m_childs);
+	}
 	DropIndex();
 	m_attrs.Clear();
 }
@@ -54,7 +60,8 @@ XNode::ChildIndex *XNode::Index() const
 
 void XNode::DropIndex()
 {
-	delete m_index.exchange(nullptr, std::memory_order_acq_rel);
+	if (m_index.load(std::memory_order_relaxed) != nullptr)
+		delete m_index.exchange(nullptr, std::memory_order_acq_rel);
 }
 
 const XNode *XNode::GetChild(const std::string &name) const

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "XNodeArena.h"
 #include "XNodeAttrs.h"
 #include "XNodeStringValue.h"
 #include "XNodeValue.h"
@@ -32,6 +33,10 @@ public:
 	XNode(const XNode &other);
 	XNode &operator=(const XNode &) = delete;
 	~XNode();
+
+	// Nodes made while a reader's arena scope is open share large blocks.
+	static void *operator new(size_t size) { return XNodeArena::Allocate(size); }
+	static void operator delete(void *node) { XNodeArena::Free(node); }
 
 	// Deletes a node given by a pointer that may be null.
 	static void Delete(XNode *node) { delete node; }

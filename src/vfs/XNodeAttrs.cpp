@@ -131,7 +131,7 @@ bool XNodeAttrs::Remove(std::string_view name)
 	return true;
 }
 
-void XNodeAttrs::Clear()
+void XNodeAttrs::FreeSlots()
 {
 	for (uint32_t i = 0; i < m_size; ++i)
 	{
@@ -139,9 +139,17 @@ void XNodeAttrs::Clear()
 		m_slots[i].~Slot();
 	}
 	::operator delete(m_slots);
-	m_slots = nullptr;
-	m_size = 0;
-	m_capacity = 0;
+}
+
+void XNodeAttrs::Clear()
+{
+	if (m_slots != nullptr)
+	{
+		FreeSlots();
+		m_slots = nullptr;
+		m_size = 0;
+		m_capacity = 0;
+	}
 	if (m_hasText)
 	{
 		m_hasText = 0;

@@ -76,7 +76,11 @@ public:
 	XNodeAttrs() = default;
 	XNodeAttrs(const XNodeAttrs &) = delete;
 	XNodeAttrs &operator=(const XNodeAttrs &) = delete;
-	~XNodeAttrs() { Clear(); }
+	~XNodeAttrs()
+	{
+		if (m_slots != nullptr)
+			FreeSlots();
+	}
 
 	const_iterator begin() const { return const_iterator(this, 0, TextPos()); }
 	const_iterator end() const { return const_iterator(this, static_cast<uint32_t>(size()), TextPos()); }
@@ -107,6 +111,7 @@ private:
 	Slot &InsertSlot(uint32_t at, std::string_view name, XNodeValue *value);
 	void EraseSlot(uint32_t at);
 	void Grow();
+	void FreeSlots();
 
 	Slot *m_slots = nullptr;
 	uint32_t m_size = 0;

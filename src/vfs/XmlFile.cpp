@@ -515,6 +515,8 @@ std::string::size_type ParseXmlElement(XNode *node, const std::string &xml, std:
                                        std::string::size_type pos)
 {
 	XmlReader reader(xml, error);
+	// The document's nodes come from blocks of their own.
+	XNodeArena::Scope arena;
 	return reader.ParseElement(node, pos, 1);
 }
 
