@@ -139,6 +139,12 @@ namespace
 
 	const std::string &StatsXml()
 	{
+		// Warm means the memory is already the process's: freed memory stays
+		// with the heap instead of going back to the system and faulting in
+		// again on the next round, which on a busy machine costs more than
+		// either parser.
+		mallopt(M_TRIM_THRESHOLD, 1 << 30);
+		mallopt(M_MMAP_THRESHOLD, 32 << 20);
 		static const std::string xml = MakeStatsXml();
 		return xml;
 	}

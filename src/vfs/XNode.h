@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstddef>
 #include <map>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,9 +35,11 @@ public:
 	XNode &operator=(const XNode &) = delete;
 	~XNode();
 
-	// Nodes made while a reader's arena scope is open share large blocks.
+	// A node is on the heap, or cut from a reader's XNodeArena with
+	// New(arena); either way `delete` frees it.
 	static void *operator new(size_t size) { return XNodeArena::Allocate(size); }
 	static void operator delete(void *node) { XNodeArena::Free(node); }
+	static XNode *New(XNodeArena &arena) { return ::new (arena.Cut(sizeof(XNode))) XNode; }
 
 	// Deletes a node given by a pointer that may be null.
 	static void Delete(XNode *node) { delete node; }
@@ -47,6 +50,8 @@ public:
 	// Only for a node that is nobody's child yet; a child is renamed through
 	// its parent's RenameChild so that the parent's index follows.
 	void SetName(std::string_view name) { m_sName.assign(name); }
+	// Sets the text attribute (made when missing) from `text`.
+	void SetText(std::string_view text) { m_attrs.SetText(text); }
 
 	// Children in insertion order.
 	const ChildList &GetChildren() const { return m_childs; }

@@ -7,21 +7,19 @@
 namespace
 {
 	constexpr size_t BLOCK_BYTES = 64 * 1024;
-	// Larger objects are not worth a block's room.
-	constexpr size_t LARGEST_CUT = 1024;
-	// A block's count starts this high so that frees during the scope can never
-	// bring it to zero; the scope takes the bias off when it lets go.
+	// A block's count starts this high so that frees while the arena still
+	// cuts from it can never bring it to zero; the arena takes the bias off
+	// when it lets go.
 	constexpr uint32_t OWNER_BIAS = 1u << 30;
 
 	// Every object is preceded by the block it came from, or null for the heap.
 	constexpr size_t HEADER = sizeof(void *);
 	// Heap objects keep the heap's alignment.
 	constexpr size_t HEAP_HEADER = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
-
-	thread_local XNodeArena::Scope *t_scope = nullptr;
+	constexpr size_t ALIGN = alignof(std::max_align_t);
 } // namespace
 
-struct XNodeArena::Scope::Block
+struct XNodeArena::Block
 {
 	std::atomic<uint32_t> live{OWNER_BIAS};
 
@@ -32,18 +30,12 @@ struct XNodeArena::Scope::Block
 	}
 };
 
-XNodeArena::Scope::Scope() : m_outer(t_scope)
-{
-	t_scope = this;
-}
-
-XNodeArena::Scope::~Scope()
+XNodeArena::~XNodeArena()
 {
 	ReleaseBlock();
-	t_scope = m_outer;
 }
 
-void XNodeArena::Scope::ReleaseBlock()
+void XNodeArena::ReleaseBlock()
 {
 	if (m_block == nullptr)
 		return;
@@ -53,9 +45,12 @@ void XNodeArena::Scope::ReleaseBlock()
 	m_cut = 0;
 }
 
-void *XNodeArena::Scope::Cut(size_t bytes)
+void *XNodeArena::Cut(size_t size)
 {
-	const size_t needed = (HEADER + bytes + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
+	const size_t needed = (HEADER + size + ALIGN - 1) & ~(ALIGN - 1);
+	// Large objects are not worth a block's room.
+	if (needed > BLOCK_BYTES / 16)
+		return Allocate(size);
 	if (m_block == nullptr || static_cast<size_t>(m_end - m_next) < needed)
 	{
 		ReleaseBlock();
@@ -63,10 +58,10 @@ void *XNodeArena::Scope::Cut(size_t bytes)
 		m_block = new (memory) Block;
 		m_next = static_cast<char *>(memory) + sizeof(Block);
 		m_end = static_cast<char *>(memory) + BLOCK_BYTES;
-		// The first object's header sits right before an aligned address.
-		const auto misalign = reinterpret_cast<uintptr_t>(m_next + HEADER) % alignof(std::max_align_t);
+		// Each header sits right before an aligned address.
+		const auto misalign = reinterpret_cast<uintptr_t>(m_next + HEADER) % ALIGN;
 		if (misalign != 0)
-			m_next += alignof(std::max_align_t) - misalign;
+			m_next += ALIGN - misalign;
 	}
 	char *header = m_next;
 	m_next += needed;
@@ -77,10 +72,8 @@ void *XNodeArena::Scope::Cut(size_t bytes)
 
 void *XNodeArena::Allocate(size_t size)
 {
-	if (t_scope != nullptr && size <= LARGEST_CUT)
-		return t_scope->Cut(size);
 	char *memory = static_cast<char *>(::operator new(HEAP_HEADER + size));
-	*reinterpret_cast<Scope::Block **>(memory + HEAP_HEADER - HEADER) = nullptr;
+	*reinterpret_cast<Block **>(memory + HEAP_HEADER - HEADER) = nullptr;
 	return memory + HEAP_HEADER;
 }
 
@@ -89,7 +82,7 @@ void XNodeArena::Free(void *object)
 	if (object == nullptr)
 		return;
 	char *at = static_cast<char *>(object);
-	Scope::Block *block = *reinterpret_cast<Scope::Block **>(at - HEADER);
+	Block *block = *reinterpret_cast<Block **>(at - HEADER);
 	if (block == nullptr)
 		::operator delete(at - HEAP_HEADER);
 	else

@@ -1,38 +1,34 @@
 #pragma once
-// Where XNode objects live. Outside a reading scope a node is an ordinary heap
-// object. While an XNodeArena::Scope is open on a thread, the nodes made on
-// that thread are cut from large shared blocks instead: a document of a
-// million elements then costs a few thousand heap calls, not millions. A
-// block goes back to the heap when the last node cut from it is deleted, on
-// whatever thread, so nodes may outlive the scope and move between trees.
+// Where XNode objects live. A node made with `new` is an ordinary heap
+// object. A reader that makes a whole document's nodes cuts them from large
+// blocks of an XNodeArena instead: a document of a million elements then costs
+// a few thousand heap calls, not millions. A block goes back to the heap when
+// the last node cut from it is deleted, on whatever thread, so nodes may
+// outlive the arena and move between trees; every node is freed with `delete`.
 
 #include <cstddef>
 
 class XNodeArena
 {
 public:
-	// Opened by a reader for the length of one document.
-	class Scope
-	{
-	public:
-		Scope();
-		~Scope();
-		Scope(const Scope &) = delete;
-		Scope &operator=(const Scope &) = delete;
+	XNodeArena() = default;
+	~XNodeArena();
+	XNodeArena(const XNodeArena &) = delete;
+	XNodeArena &operator=(const XNodeArena &) = delete;
 
-	private:
-		friend class XNodeArena;
-		struct Block;
-		void *Cut(size_t bytes);
-		void ReleaseBlock();
+	// Room for one object of `size` bytes, to be freed through Free.
+	void *Cut(size_t size);
 
-		Scope *m_outer;
-		Block *m_block = nullptr;
-		char *m_next = nullptr;
-		char *m_end = nullptr;
-		size_t m_cut = 0; // objects cut from m_block so far
-	};
-
+	// Heap room for one object, to be freed through Free.
 	static void *Allocate(size_t size);
 	static void Free(void *object);
+
+private:
+	struct Block;
+	void ReleaseBlock();
+
+	Block *m_block = nullptr;
+	char *m_next = nullptr;
+	char *m_end = nullptr;
+	size_t m_cut = 0; // objects cut from m_block so far
 };

@@ -115,6 +115,15 @@ XNodeValue *XNodeAttrs::AppendValue(std::string_view name, XNodeValue *value, bo
 	return InsertSlot(at, name, value).value;
 }
 
+void XNodeAttrs::SetText(std::string_view text)
+{
+	XNodeValue *value = Append(TextName());
+	if (value == &m_text)
+		m_text.m_sValue.assign(text);
+	else
+		value->SetValue(std::string(text));
+}
+
 bool XNodeAttrs::Remove(std::string_view name)
 {
 	if (m_hasText && name == TextName())

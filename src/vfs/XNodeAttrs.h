@@ -97,6 +97,8 @@ public:
 	// `overwrite` the old value is deleted, otherwise `value` is.
 	XNodeValue *AppendValue(std::string_view name, XNodeValue *value, bool overwrite);
 	bool Remove(std::string_view name);
+	// Sets the text attribute from `text`, in place when it is a text value.
+	void SetText(std::string_view text);
 	void Clear();
 
 private:

@@ -111,6 +111,13 @@ namespace
 
 		size_type Find(char c, size_type pos) const
 		{
+			// Most searches end within a few bytes, sooner than a call would.
+			const size_type near = std::min(m_size, pos + 16);
+			for (; pos < near; ++pos)
+			{
+				if (m_text[pos] == c)
+					return pos;
+			}
 			if (pos >= m_size)
 				return npos;
 			const void *found = std::memchr(m_text + pos, c, m_size - pos);
@@ -140,7 +147,7 @@ namespace
 			return pos <= m_size && m_size - pos >= what.size() && std::memcmp(m_text + pos, what.data(), what.size()) == 0;
 		}
 
-		const std::string &TrimAndDecode(std::string_view text);
+		std::string_view TrimAndDecode(std::string_view text);
 		void StoreText(XNode *node, std::string_view raw);
 		void CommitAttrs(XNode *node);
 		size_type ParseAttribute(XNode *node, size_type pos);
@@ -155,11 +162,13 @@ namespace
 		std::vector<RawAttr> m_attrs;
 		std::vector<XNode *> m_children;
 		std::string m_scratch;
+		// The document's nodes come from blocks of their own.
+		XNodeArena m_arena;
 	};
 
 	// Trimmed, then "&name;" of the five entities (any letter case) become
 	// their byte; anything else with "&" stays as written.
-	const std::string &XmlReader::TrimAndDecode(std::string_view text)
+	std::string_view XmlReader::TrimAndDecode(std::string_view text)
 	{
 		size_t first = 0;
 		size_t last = text.size();
@@ -168,6 +177,8 @@ namespace
 		while (last > first && IsTrimmed(text[last - 1]))
 			--last;
 		text = text.substr(first, last - first);
+		if (text.find('&') == std::string_view::npos)
+			return text;
 
 		m_scratch.clear();
 		size_t pos = 0;
@@ -207,7 +218,7 @@ namespace
 
 	void XmlReader::StoreText(XNode *node, std::string_view raw)
 	{
-		node->AppendAttr(XNode::TextAttributeName)->SetValue(TrimAndDecode(raw));
+		node->SetText(TrimAndDecode(raw));
 	}
 
 	// Gives the node the attributes gathered from its tag. A name given twice
@@ -230,7 +241,7 @@ namespace
 			}
 			XNodeValue *value = node->AppendAttr(m_attrs[i].name);
 			if (valued != nullptr)
-				value->SetValue(TrimAndDecode(valued->value));
+				value->SetValue(std::string(TrimAndDecode(valued->value)));
 			i = next;
 		}
 		m_attrs.clear();
@@ -388,7 +399,7 @@ namespace
 			}
 			else
 			{
-				auto *child = new XNode;
+				XNode *child = XNode::New(m_arena);
 				after = ParseElement(child, pos, depth + 1);
 				if (after == npos)
 				{
@@ -515,8 +526,6 @@ std::string::size_type ParseXmlElement(XNode *node, const std::string &xml, std:
                                        std::string::size_type pos)
 {
 	XmlReader reader(xml, error);
-	// The document's nodes come from blocks of their own.
-	XNodeArena::Scope arena;
 	return reader.ParseElement(node, pos, 1);
 }
 
