@@ -4,10 +4,20 @@
 #include <new>
 #include <utility>
 
+namespace
+{
+	constexpr std::string_view TEXT_NAME = "__TEXT__";
+} // namespace
+
 const std::string &XNodeAttrs::TextName()
 {
 	static const std::string name = "__TEXT__";
 	return name;
+}
+
+bool XNodeAttrs::IsTextName(std::string_view name)
+{
+	return name == TEXT_NAME;
 }
 
 XNodeAttrs::Entry XNodeAttrs::const_iterator::operator*() const
@@ -30,7 +40,7 @@ uint32_t XNodeAttrs::LowerBoundSlot(std::string_view name) const
 
 uint32_t XNodeAttrs::TextPos() const
 {
-	return m_hasText ? LowerBoundSlot(TextName()) : UINT32_MAX;
+	return m_hasText ? LowerBoundSlot(TEXT_NAME) : UINT32_MAX;
 }
 
 XNodeAttrs::const_iterator XNodeAttrs::lower_bound(std::string_view name) const
@@ -42,7 +52,7 @@ XNodeAttrs::const_iterator XNodeAttrs::lower_bound(std::string_view name) const
 	if (slot > textPos)
 		return const_iterator(this, slot + 1, textPos);
 	// The text sits right before this slot: it counts when not less than `name`.
-	return const_iterator(this, std::string_view(TextName()) >= name ? slot : slot + 1, textPos);
+	return const_iterator(this, TEXT_NAME >= name ? slot : slot + 1, textPos);
 }
 
 XNodeAttrs::const_iterator XNodeAttrs::find(std::string_view name) const
@@ -55,8 +65,10 @@ XNodeAttrs::const_iterator XNodeAttrs::find(std::string_view name) const
 
 XNodeValue *XNodeAttrs::Get(std::string_view name) const
 {
-	if (m_hasText && name == TextName())
+	if (m_hasText && IsTextName(name))
 		return &m_text;
+	if (m_size == 0)
+		return nullptr;
 	const uint32_t at = LowerBoundSlot(name);
 	if (at < m_size && m_slots[at].name == name)
 		return m_slots[at].value;
@@ -65,7 +77,7 @@ XNodeValue *XNodeAttrs::Get(std::string_view name) const
 
 XNodeValue *XNodeAttrs::Append(std::string_view name)
 {
-	if (name == TextName())
+	if (IsTextName(name))
 	{
 		if (m_hasText)
 			return &m_text;
@@ -83,7 +95,7 @@ XNodeValue *XNodeAttrs::Append(std::string_view name)
 
 XNodeValue *XNodeAttrs::AppendValue(std::string_view name, XNodeValue *value, bool overwrite)
 {
-	if (m_hasText && name == TextName())
+	if (m_hasText && IsTextName(name))
 	{
 		if (value == &m_text)
 			return value;
@@ -117,7 +129,7 @@ XNodeValue *XNodeAttrs::AppendValue(std::string_view name, XNodeValue *value, bo
 
 void XNodeAttrs::SetText(std::string_view text)
 {
-	XNodeValue *value = Append(TextName());
+	XNodeValue *value = Append(TEXT_NAME);
 	if (value == &m_text)
 		m_text.m_sValue.assign(text);
 	else
@@ -126,7 +138,7 @@ void XNodeAttrs::SetText(std::string_view text)
 
 bool XNodeAttrs::Remove(std::string_view name)
 {
-	if (m_hasText && name == TextName())
+	if (m_hasText && IsTextName(name))
 	{
 		m_hasText = 0;
 		std::string().swap(m_text.m_sValue);

@@ -108,6 +108,7 @@ private:
 		XNodeValue *value;
 	};
 
+	static bool IsTextName(std::string_view name);
 	uint32_t LowerBoundSlot(std::string_view name) const;
 	uint32_t TextPos() const;
 	Slot &InsertSlot(uint32_t at, std::string_view name, XNodeValue *value);

@@ -1,6 +1,8 @@
 #include "XmlFile.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <string_view>
@@ -46,16 +48,38 @@ namespace
 	// hostile profile, say) is refused rather than allowed to exhaust the stack.
 	constexpr int MAX_ELEMENT_DEPTH = 1000;
 
-	// Blanks, tabs and line breaks separate the parts of a tag.
-	bool IsTagSpace(char c)
+	// Byte classes, looked up once per byte while scanning.
+	enum : uint8_t
 	{
-		return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+		TAG_SPACE = 1, // blanks, tabs and line breaks separate the parts of a tag
+		NAME_END = 2,  // what ends an element name
+		TRIMMED = 4,   // what trimming removes; bytes of 128 and above stay
+	};
+
+	constexpr std::array<uint8_t, 256> BYTE_CLASSES = [] {
+		std::array<uint8_t, 256> classes{};
+		for (const unsigned char c : {' ', '\t', '\r', '\n'})
+			classes[c] |= TAG_SPACE | NAME_END;
+		classes['/'] |= NAME_END;
+		classes['>'] |= NAME_END;
+		for (const unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r'})
+			classes[c] |= TRIMMED;
+		return classes;
+	}();
+
+	bool Is(char c, uint8_t byteClass)
+	{
+		return (BYTE_CLASSES[static_cast<unsigned char>(c)] & byteClass) != 0;
 	}
 
-	// What trimming of values and text removes; bytes of 128 and above stay.
+	bool IsTagSpace(char c)
+	{
+		return Is(c, TAG_SPACE);
+	}
+
 	bool IsTrimmed(char c)
 	{
-		return c == ' ' || (c >= '\t' && c <= '\r');
+		return Is(c, TRIMMED);
 	}
 
 	std::string Encode(std::string text)
@@ -400,7 +424,8 @@ namespace
 			else
 			{
 				XNode *child = XNode::New(m_arena);
-				after = ParseElement(child, pos, depth + 1);
+				// From the "<" already found, or where the search failed.
+				after = ParseElement(child, open != npos ? open : pos, depth + 1);
 				if (after == npos)
 				{
 					delete child;
@@ -464,7 +489,7 @@ namespace
 				return npos;
 			}
 			size_type nameEnd = open + 1;
-			while (nameEnd < m_size && !IsTagSpace(m_text[nameEnd]) && m_text[nameEnd] != '/' && m_text[nameEnd] != '>')
+			while (nameEnd < m_size && !Is(m_text[nameEnd], NAME_END))
 				++nameEnd;
 			if (nameEnd >= m_size)
 			{
