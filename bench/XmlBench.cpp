@@ -1,6 +1,14 @@
 // Reading a large player statistics file held in memory: parse speed (parse
 // and free, warm) and the memory the tree holds, beside pugixml on the same
 // text. pugixml is linked to this benchmark only, as a yardstick.
+//
+// Figures on the 8-core build machine under load from other builds (30 MB
+// text, 864,515 nodes; ranges over runs, pugixml measured in the same runs):
+//   before (std::map of heap-allocated values per node, child multimap):
+//     39-56 MB/s, tree 322 MiB; pugixml 570-770 MB/s, 129 MiB
+//   after (text inside the node, flat attribute array, index on demand,
+//   nodes cut from the reader's arena): 320-430 MB/s on the quieter runs
+//     (214 under the heaviest load), tree 120 MiB; pugixml 0.6-1.16 GB/s, 129 MiB
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <pugixml.hpp>
