@@ -1,82 +1,24 @@
 #include "XNode.h"
 
-#include <cmath>
-#include <cstdlib>
-#include <strings.h>
-
-#include "RageUtil.h"
 #include "lua.h"
 
-const std::string XNode::TextAttributeName = "__TEXT__";
+const std::string XNode::TextAttributeName = XNodeAttrs::TextName();
 
-void XNodeStringValue::GetValue(std::string &out) const
+namespace
 {
-	out = m_sValue;
-}
+	// Up to this many children a look-up by name scans the list; past it the
+	// node builds its index.
+	constexpr size_t INDEX_THRESHOLD = 32;
 
-void XNodeStringValue::GetValue(int &out) const
-{
-	out = ParseInt(m_sValue, nullptr, 10, 0);
-}
-
-void XNodeStringValue::GetValue(float &out) const
-{
-	float value = std::strtof(m_sValue.c_str(), nullptr);
-	out = std::isfinite(value) ? value : 0.0f;
-}
-
-void XNodeStringValue::GetValue(bool &out) const
-{
-	// Only the whole words count; " true" goes through the number reading.
-	if (m_sValue.size() == 4 && strcasecmp(m_sValue.c_str(), "true") == 0)
-		out = true;
-	else if (m_sValue.size() == 5 && strcasecmp(m_sValue.c_str(), "false") == 0)
-		out = false;
-	else
-		out = ParseInt(m_sValue, nullptr, 10, 0) != 0;
-}
-
-void XNodeStringValue::GetValue(unsigned &out) const
-{
-	// Base 0: "0x" is hexadecimal and a leading "0" octal.
-	out = static_cast<unsigned>(std::strtoul(m_sValue.c_str(), nullptr, 0));
-}
-
-void XNodeStringValue::PushValue(lua_State *L) const
-{
-	lua_pushlstring(L, m_sValue.data(), m_sValue.size());
-}
-
-void XNodeStringValue::SetValue(const std::string &value)
-{
-	m_sValue = value;
-}
-
-void XNodeStringValue::SetValue(int value)
-{
-	m_sValue = FormatString("%d", value);
-}
-
-void XNodeStringValue::SetValue(float value)
-{
-	m_sValue = FormatString("%f", value);
-}
-
-void XNodeStringValue::SetValue(unsigned value)
-{
-	m_sValue = FormatString("%u", value);
-}
-
-void XNodeStringValue::SetValueFromStack(lua_State *L)
-{
-	// Strings and numbers give their text; any other value an empty text.
-	size_t len = 0;
-	const char *text = nullptr;
-	if (lua_type(L, -1) == LUA_TSTRING || lua_type(L, -1) == LUA_TNUMBER)
-		text = lua_tolstring(L, -1, &len);
-	m_sValue = text != nullptr ? std::string(text, len) : std::string();
-	lua_pop(L, 1);
-}
+	// Entries of equal names keep list order, as appending one by one gives.
+	XNode::ChildIndex *BuildIndex(const XNode::ChildList &children)
+	{
+		auto *index = new XNode::ChildIndex;
+		for (XNode *child : children)
+			index->emplace(child->GetName(), child);
+		return index;
+	}
+} // namespace
 
 XNode::XNode() = default;
 
@@ -86,45 +28,78 @@ XNode::XNode(const XNode &other) : m_sName(other.m_sName)
 {
 	for (const auto &[name, value] : other.m_attrs)
 		AppendAttrValue(name, value->Copy(), true);
+	m_childs.reserve(other.m_childs.size());
 	for (const XNode *child : other.m_childs)
 		AppendChild(new XNode(*child));
 }
 
 XNode::~XNode()
 {
-	Clear();
-}
-
-void XNode::FreeMembers()
-{
+	// The members free themselves; only the children and the index are owned by pointer.
 	for (XNode *child : m_childs)
 		delete child;
-	for (auto &entry : m_attrs)
-		delete entry.second;
-	m_childs.clear();
-	m_childIndex.clear();
-	m_attrs.clear();
+	delete m_index.load(std::memory_order_relaxed);
 }
 
 void XNode::Clear()
 {
-	FreeMembers();
+	if (!m_childs.empty() || m_childs.capacity() != 0)
+	{
+		for (XNode *child : m_childs)
+			delete child;
+		ChildList().swap(m_childs);
+	}
+	DropIndex();
+	m_attrs.Clear();
 }
 
-XNode *XNode::GetChild(const std::string &name)
+XNode::ChildIndex *XNode::Index() const
 {
-	auto it = m_childIndex.lower_bound(name);
-	if (it != m_childIndex.end() && it->first == name)
-		return it->second;
-	return nullptr;
+	return m_index.load(std::memory_order_acquire);
+}
+
+void XNode::DropIndex()
+{
+	if (m_index.load(std::memory_order_relaxed) != nullptr)
+		delete m_index.exchange(nullptr, std::memory_order_acq_rel);
 }
 
 const XNode *XNode::GetChild(const std::string &name) const
 {
-	auto it = m_childIndex.lower_bound(name);
-	if (it != m_childIndex.end() && it->first == name)
+	const ChildIndex *index = Index();
+	if (index == nullptr)
+	{
+		if (m_childs.size() <= INDEX_THRESHOLD)
+		{
+			for (const XNode *child : m_childs)
+			{
+				if (child->m_sName == name)
+					return child;
+			}
+			return nullptr;
+		}
+		ChildIndex *built = BuildIndex(m_childs);
+		// Readers of a shared const tree may race to build it: one copy wins.
+		ChildIndex *expected = nullptr;
+		if (m_index.compare_exchange_strong(expected, built, std::memory_order_acq_rel))
+		{
+			index = built;
+		}
+		else
+		{
+			delete built;
+			index = expected;
+		}
+	}
+	auto it = index->lower_bound(name);
+	if (it != index->end() && it->first == name)
 		return it->second;
 	return nullptr;
+}
+
+XNode *XNode::GetChild(const std::string &name)
+{
+	return const_cast<XNode *>(static_cast<const XNode *>(this)->GetChild(name));
 }
 
 XNode *XNode::AppendChild(XNode *child)
@@ -132,8 +107,19 @@ XNode *XNode::AppendChild(XNode *child)
 	m_childs.push_back(child);
 	// A multimap inserts equal keys after the existing ones, so the first
 	// appended child of a name stays the one GetChild finds.
-	m_childIndex.emplace(child->m_sName, child);
+	if (ChildIndex *index = Index())
+		index->emplace(child->m_sName, child);
 	return child;
+}
+
+void XNode::AppendChildren(XNode *const *children, size_t count)
+{
+	m_childs.insert(m_childs.end(), children, children + count);
+	if (ChildIndex *index = Index())
+	{
+		for (size_t i = 0; i < count; ++i)
+			index->emplace(children[i]->m_sName, children[i]);
+	}
 }
 
 XNode *XNode::AppendChild(const std::string &name)
@@ -188,7 +174,8 @@ bool XNode::RemoveChild(XNode *child, bool deleteChild)
 	{
 		if (*it != child)
 			continue;
-		EraseIndexEntry(m_childIndex, child->m_sName, child);
+		if (ChildIndex *index = Index())
+			EraseIndexEntry(*index, child->m_sName, child);
 		m_childs.erase(it);
 		if (deleteChild)
 			delete child;
@@ -199,9 +186,17 @@ bool XNode::RemoveChild(XNode *child, bool deleteChild)
 
 void XNode::RenameChild(XNode *child, const std::string &newName)
 {
-	EraseIndexEntry(m_childIndex, child->m_sName, child);
+	// A renamed child goes after the others of its new name in look-up order,
+	// which the list alone no longer tells: from here on the index decides.
+	ChildIndex *index = Index();
+	if (index == nullptr)
+	{
+		index = BuildIndex(m_childs);
+		m_index.store(index, std::memory_order_release);
+	}
+	EraseIndexEntry(*index, child->m_sName, child);
 	child->m_sName = newName;
-	m_childIndex.emplace(newName, child);
+	index->emplace(newName, child);
 }
 
 bool XNode::PushChildValue(lua_State *L, const std::string &name) const
@@ -217,51 +212,9 @@ bool XNode::PushChildValue(lua_State *L, const std::string &name) const
 	return true;
 }
 
-XNodeValue *XNode::GetAttr(const std::string &name)
-{
-	auto it = m_attrs.find(name);
-	return it != m_attrs.end() ? it->second : nullptr;
-}
-
-const XNodeValue *XNode::GetAttr(const std::string &name) const
-{
-	auto it = m_attrs.find(name);
-	return it != m_attrs.end() ? it->second : nullptr;
-}
-
-XNodeValue *XNode::AppendAttr(const std::string &name)
-{
-	auto [it, inserted] = m_attrs.emplace(name, nullptr);
-	if (inserted)
-		it->second = new XNodeStringValue;
-	return it->second;
-}
-
 XNodeValue *XNode::AppendAttrValue(const std::string &name, XNodeValue *value, bool overwrite)
 {
-	auto [it, inserted] = m_attrs.emplace(name, value);
-	if (inserted)
-		return value;
-	if (overwrite)
-	{
-		if (it->second != value)
-			delete it->second;
-		it->second = value;
-		return value;
-	}
-	if (value != it->second)
-		delete value;
-	return it->second;
-}
-
-bool XNode::RemoveAttr(const std::string &name)
-{
-	auto it = m_attrs.find(name);
-	if (it == m_attrs.end())
-		return false;
-	delete it->second;
-	m_attrs.erase(it);
-	return true;
+	return m_attrs.AppendValue(name, value, overwrite);
 }
 
 bool XNode::PushAttrValue(lua_State *L, const std::string &name) const

@@ -2,77 +2,29 @@
 // The in-memory tree of named records: XML documents, INI files and Lua tables
 // all become XNode trees. A node owns its children and its attribute values.
 
+#include <atomic>
+#include <cstddef>
 #include <map>
+#include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "XNodeArena.h"
+#include "XNodeAttrs.h"
+#include "XNodeStringValue.h"
+#include "XNodeValue.h"
+
 struct lua_State;
-
-// The value of one attribute: text read from a file, or a Lua value.
-class XNodeValue
-{
-public:
-	virtual ~XNodeValue() = default;
-	// A new object of the same class holding the same value; the caller owns it.
-	virtual XNodeValue *Copy() const = 0;
-
-	virtual void GetValue(std::string &out) const = 0;
-	virtual void GetValue(int &out) const = 0;
-	virtual void GetValue(float &out) const = 0;
-	virtual void GetValue(bool &out) const = 0;
-	virtual void GetValue(unsigned &out) const = 0;
-	// Pushes exactly one value; the caller holds the Lua state.
-	virtual void PushValue(lua_State *L) const = 0;
-
-	virtual void SetValue(const std::string &value) = 0;
-	virtual void SetValue(int value) = 0;
-	virtual void SetValue(float value) = 0;
-	virtual void SetValue(unsigned value) = 0;
-	// Takes the value on top of the stack and pops it.
-	virtual void SetValueFromStack(lua_State *L) = 0;
-
-	template<typename T> T GetValue() const
-	{
-		T out{};
-		GetValue(out);
-		return out;
-	}
-};
-
-// A value held as text; everything read from files is one of these.
-class XNodeStringValue : public XNodeValue
-{
-public:
-	XNodeStringValue() = default;
-	explicit XNodeStringValue(const std::string &text) : m_sValue(text) {}
-
-	XNodeValue *Copy() const override { return new XNodeStringValue(*this); }
-
-	using XNodeValue::GetValue;
-	void GetValue(std::string &out) const override;
-	void GetValue(int &out) const override;
-	void GetValue(float &out) const override;
-	void GetValue(bool &out) const override;
-	void GetValue(unsigned &out) const override;
-	void PushValue(lua_State *L) const override;
-
-	void SetValue(const std::string &value) override;
-	void SetValue(int value) override;
-	void SetValue(float value) override;
-	void SetValue(unsigned value) override;
-	void SetValueFromStack(lua_State *L) override;
-
-private:
-	std::string m_sValue;
-};
 
 // Not virtual on purpose: IniFile derives from it and is destroyed as an IniFile.
 class XNode
 {
 public:
 	using ChildList = std::vector<XNode *>;
+	// Built on the first look-up by name in a node with many children.
 	using ChildIndex = std::multimap<std::string, XNode *>;
-	using AttrMap = std::map<std::string, XNodeValue *>;
+	using AttrMap = XNodeAttrs;
 
 	// The attribute that holds an element's own text.
 	static const std::string TextAttributeName;
@@ -83,6 +35,12 @@ public:
 	XNode &operator=(const XNode &) = delete;
 	~XNode();
 
+	// A node is on the heap, or cut from a reader's XNodeArena with
+	// New(arena); either way `delete` frees it.
+	static void *operator new(size_t size) { return XNodeArena::Allocate(size); }
+	static void operator delete(void *node) { XNodeArena::Free(node); }
+	static XNode *New(XNodeArena &arena) { return ::new (arena.Cut(sizeof(XNode))) XNode; }
+
 	// Deletes a node given by a pointer that may be null.
 	static void Delete(XNode *node) { delete node; }
 	// Frees every child and attribute; the name stays.
@@ -91,7 +49,9 @@ public:
 	const std::string &GetName() const { return m_sName; }
 	// Only for a node that is nobody's child yet; a child is renamed through
 	// its parent's RenameChild so that the parent's index follows.
-	void SetName(const std::string &name) { m_sName = name; }
+	void SetName(std::string_view name) { m_sName.assign(name); }
+	// Sets the text attribute (made when missing) from `text`.
+	void SetText(std::string_view text) { m_attrs.SetText(text); }
 
 	// Children in insertion order.
 	const ChildList &GetChildren() const { return m_childs; }
@@ -111,6 +71,8 @@ public:
 	XNode *AppendChild(const std::string &name, int value);
 	XNode *AppendChild(const std::string &name, float value);
 	XNode *AppendChild(const std::string &name, unsigned value);
+	// Appends `count` children in order, taking ownership of each.
+	void AppendChildren(XNode *const *children, size_t count);
 
 	// False, changing nothing, when the pointer is not a child. Without the
 	// delete flag the caller owns the removed child.
@@ -134,8 +96,8 @@ public:
 
 	// Attributes in byte-wise name order.
 	const AttrMap &GetAttrs() const { return m_attrs; }
-	XNodeValue *GetAttr(const std::string &name);
-	const XNodeValue *GetAttr(const std::string &name) const;
+	XNodeValue *GetAttr(std::string_view name) { return m_attrs.Get(name); }
+	const XNodeValue *GetAttr(std::string_view name) const { return m_attrs.Get(name); }
 	template<typename T> bool GetAttrValue(const std::string &name, T &out) const
 	{
 		const XNodeValue *value = GetAttr(name);
@@ -145,7 +107,7 @@ public:
 		return true;
 	}
 	// The existing value object, or a new empty text value.
-	XNodeValue *AppendAttr(const std::string &name);
+	XNodeValue *AppendAttr(std::string_view name) { return m_attrs.Append(name); }
 	// Sets in place, so an existing Lua value stays a Lua value.
 	template<typename T> XNodeValue *AppendAttr(const std::string &name, const T &value)
 	{
@@ -157,15 +119,18 @@ public:
 	// Stores `value` (owned from here on). When the name exists: with `overwrite`
 	// the old value is deleted, otherwise `value` is deleted and the old one returned.
 	XNodeValue *AppendAttrValue(const std::string &name, XNodeValue *value, bool overwrite = true);
-	bool RemoveAttr(const std::string &name);
+	bool RemoveAttr(const std::string &name) { return m_attrs.Remove(name); }
 	// Pushes the value, or nil (and false): always exactly one value.
 	bool PushAttrValue(lua_State *L, const std::string &name) const;
 
 private:
-	void FreeMembers();
+	// The index when it exists (a look-up on a const node may build it, so it
+	// is published atomically), else null.
+	ChildIndex *Index() const;
+	void DropIndex();
 
 	ChildList m_childs;
-	ChildIndex m_childIndex;
+	mutable std::atomic<ChildIndex *> m_index{nullptr};
 	std::string m_sName;
 	AttrMap m_attrs;
 };

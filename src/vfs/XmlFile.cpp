@@ -1,6 +1,12 @@
 #include "XmlFile.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <map>
+#include <string_view>
+#include <vector>
 
 #include "LuaScript.h"
 #include "RageFile.h"
@@ -17,7 +23,7 @@ namespace
 	struct XmlEntities
 	{
 		std::map<char, std::string> charToName;
-		std::map<std::string, std::string> nameToChar;
+		std::map<std::string, char, std::less<>> nameToChar;
 
 		XmlEntities()
 		{
@@ -26,7 +32,7 @@ namespace
 			for (const auto &[c, name] : pairs)
 			{
 				charToName[c] = name;
-				nameToChar[name] = std::string(1, c);
+				nameToChar[name] = c;
 			}
 		}
 	};
@@ -38,32 +44,42 @@ namespace
 		return entities;
 	}
 
-	const char *const WHITESPACE = " \t\r\n";
 	// Parsing recurses once per level: a file nested deeper (a damaged or
 	// hostile profile, say) is refused rather than allowed to exhaust the stack.
 	constexpr int MAX_ELEMENT_DEPTH = 1000;
 
-	size_type ParseElement(XNode *node, const std::string &xml, std::string &error, size_type pos, int depth);
-	// What trimming of values and text removes; bytes of 128 and above stay.
-	const char *const TRIM_SET = " \t\n\v\f\r";
-
-	void Trim(std::string &text)
+	// Byte classes, looked up once per byte while scanning.
+	enum : uint8_t
 	{
-		const size_type first = text.find_first_not_of(TRIM_SET);
-		if (first == npos)
-		{
-			text.clear();
-			return;
-		}
-		const size_type last = text.find_last_not_of(TRIM_SET);
-		text = text.substr(first, last - first + 1);
+		TAG_SPACE = 1, // blanks, tabs and line breaks separate the parts of a tag
+		NAME_END = 2,  // what ends an element name
+		TRIMMED = 4,   // what trimming removes; bytes of 128 and above stay
+	};
+
+	constexpr std::array<uint8_t, 256> BYTE_CLASSES = [] {
+		std::array<uint8_t, 256> classes{};
+		for (const unsigned char c : {' ', '\t', '\r', '\n'})
+			classes[c] |= TAG_SPACE | NAME_END;
+		classes['/'] |= NAME_END;
+		classes['>'] |= NAME_END;
+		for (const unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r'})
+			classes[c] |= TRIMMED;
+		return classes;
+	}();
+
+	bool Is(char c, uint8_t byteClass)
+	{
+		return (BYTE_CLASSES[static_cast<unsigned char>(c)] & byteClass) != 0;
 	}
 
-	std::string TrimAndDecode(std::string text)
+	bool IsTagSpace(char c)
 	{
-		Trim(text);
-		DecodeNamedEntities(text, Entities().nameToChar);
-		return text;
+		return Is(c, TAG_SPACE);
+	}
+
+	bool IsTrimmed(char c)
+	{
+		return Is(c, TRIMMED);
 	}
 
 	std::string Encode(std::string text)
@@ -72,17 +88,12 @@ namespace
 		return text;
 	}
 
-	// Only the first error of a parse is kept.
-	void SetError(std::string &error, const std::string &message)
+	// The byte an entity name stands for (the name already lower-cased), or 0.
+	char EntityChar(std::string_view name)
 	{
-		if (error.empty())
-			error = message;
-	}
-
-	size_type SkipWhitespace(const std::string &xml, size_type pos)
-	{
-		const size_type found = xml.find_first_not_of(WHITESPACE, pos);
-		return found == npos ? xml.size() : found;
+		const auto &table = Entities().nameToChar;
+		const auto it = table.find(name);
+		return it != table.end() ? it->second : 0;
 	}
 
 	std::string MustBeClosed(const std::string &name)
@@ -93,82 +104,243 @@ namespace
 	enum class TagEnd
 	{
 		Error,
-		Closed, // "/>" and the like: returned position is after ">"
-		Open,   // ">": content follows
+		Closed, // "/>" and the like: the position is after ">"
+		Open,   // ">": content follows, the position is at ">"
 	};
 
-	// Reads one attribute at `pos` into the node; npos on error.
-	size_type ParseAttribute(XNode *node, const std::string &xml, std::string &error, size_type pos)
+	// One parse over text held whole in memory, by positions. Attributes of a
+	// tag and the children of open elements are gathered in shared buffers and
+	// given to their node in one go.
+	class XmlReader
 	{
-		const size_type nameEnd = xml.find_first_of(" =", pos);
+	public:
+		XmlReader(const std::string &xml, std::string &error) : m_text(xml.data()), m_size(xml.size()), m_error(error) {}
+
+		size_type ParseElement(XNode *node, size_type pos, int depth);
+
+	private:
+		struct RawAttr
+		{
+			std::string_view name;
+			std::string_view value;
+			bool hasValue;
+		};
+
+		// Only the first error of a parse is kept.
+		void SetError(const std::string &message)
+		{
+			if (m_error.empty())
+				m_error = message;
+		}
+
+		size_type Find(char c, size_type pos) const
+		{
+			// Most searches end within a few bytes, sooner than a call would.
+			const size_type near = std::min(m_size, pos + 16);
+			for (; pos < near; ++pos)
+			{
+				if (m_text[pos] == c)
+					return pos;
+			}
+			if (pos >= m_size)
+				return npos;
+			const void *found = std::memchr(m_text + pos, c, m_size - pos);
+			return found != nullptr ? static_cast<size_type>(static_cast<const char *>(found) - m_text) : npos;
+		}
+
+		// The first byte at or after `pos` that is one of the two, or npos.
+		size_type FindEither(char a, char b, size_type pos) const
+		{
+			for (; pos < m_size; ++pos)
+			{
+				if (m_text[pos] == a || m_text[pos] == b)
+					return pos;
+			}
+			return npos;
+		}
+
+		size_type SkipTagSpace(size_type pos) const
+		{
+			while (pos < m_size && IsTagSpace(m_text[pos]))
+				++pos;
+			return pos;
+		}
+
+		bool At(size_type pos, std::string_view what) const
+		{
+			return pos <= m_size && m_size - pos >= what.size() && std::memcmp(m_text + pos, what.data(), what.size()) == 0;
+		}
+
+		std::string_view TrimAndDecode(std::string_view text);
+		void StoreText(XNode *node, std::string_view raw);
+		void CommitAttrs(XNode *node);
+		size_type ParseAttribute(XNode *node, size_type pos);
+		TagEnd ParseTag(XNode *node, size_type &pos);
+		size_type ParseEndTag(const XNode *node, size_type pos);
+		size_type ParseContent(XNode *node, size_type pos, int depth);
+		size_type ParseChildren(XNode *node, size_type pos, int depth);
+
+		const char *m_text;
+		size_type m_size;
+		std::string &m_error;
+		std::vector<RawAttr> m_attrs;
+		std::vector<XNode *> m_children;
+		std::string m_scratch;
+		// The document's nodes come from blocks of their own.
+		XNodeArena m_arena;
+	};
+
+	// Trimmed, then "&name;" of the five entities (any letter case) become
+	// their byte; anything else with "&" stays as written.
+	std::string_view XmlReader::TrimAndDecode(std::string_view text)
+	{
+		size_t first = 0;
+		size_t last = text.size();
+		while (first < last && IsTrimmed(text[first]))
+			++first;
+		while (last > first && IsTrimmed(text[last - 1]))
+			--last;
+		text = text.substr(first, last - first);
+		if (text.find('&') == std::string_view::npos)
+			return text;
+
+		m_scratch.clear();
+		size_t pos = 0;
+		for (;;)
+		{
+			const size_t amp = text.find('&', pos);
+			if (amp == std::string_view::npos)
+				break;
+			m_scratch.append(text, pos, amp - pos);
+			const size_t end = text.find_first_of("&;", amp + 1);
+			if (end == std::string_view::npos || text[end] == '&')
+			{
+				m_scratch += '&';
+				pos = amp + 1;
+				continue;
+			}
+			const std::string_view name = text.substr(amp + 1, end - amp - 1);
+			// Every entity name is shorter than this.
+			char lower[5] = {};
+			char decoded = 0;
+			if (name.size() < sizeof(lower))
+			{
+				for (size_t i = 0; i < name.size(); ++i)
+					lower[i] = name[i] >= 'A' && name[i] <= 'Z' ? static_cast<char>(name[i] + 32) : name[i];
+				decoded = EntityChar(std::string_view(lower, name.size()));
+			}
+			if (decoded != 0)
+				m_scratch += decoded;
+			else
+				m_scratch.append(text, amp, end - amp + 1);
+			pos = end + 1;
+		}
+		if (pos < text.size())
+			m_scratch.append(text, pos, std::string_view::npos);
+		return m_scratch;
+	}
+
+	void XmlReader::StoreText(XNode *node, std::string_view raw)
+	{
+		node->SetText(TrimAndDecode(raw));
+	}
+
+	// Gives the node the attributes gathered from its tag. A name given twice
+	// is one attribute, holding the last value written for it.
+	void XmlReader::CommitAttrs(XNode *node)
+	{
+		if (m_attrs.empty())
+			return;
+		const auto byName = [](const RawAttr &a, const RawAttr &b) { return a.name < b.name; };
+		if (!std::is_sorted(m_attrs.begin(), m_attrs.end(), byName))
+			std::stable_sort(m_attrs.begin(), m_attrs.end(), byName);
+		for (size_t i = 0; i < m_attrs.size();)
+		{
+			size_t next = i + 1;
+			const RawAttr *valued = m_attrs[i].hasValue ? &m_attrs[i] : nullptr;
+			for (; next < m_attrs.size() && m_attrs[next].name == m_attrs[i].name; ++next)
+			{
+				if (m_attrs[next].hasValue)
+					valued = &m_attrs[next];
+			}
+			XNodeValue *value = node->AppendAttr(m_attrs[i].name);
+			if (valued != nullptr)
+				value->SetValue(std::string(TrimAndDecode(valued->value)));
+			i = next;
+		}
+		m_attrs.clear();
+	}
+
+	// Reads one attribute at `pos` into the gathered list; npos on error.
+	size_type XmlReader::ParseAttribute(XNode *node, size_type pos)
+	{
+		const size_type nameEnd = FindEither(' ', '=', pos);
 		if (nameEnd == npos)
 		{
-			SetError(error, FormatString("<%s> attribute has error ", node->GetName().c_str()));
+			SetError(FormatString("<%s> attribute has error ", node->GetName().c_str()));
 			return npos;
 		}
-		const std::string attrName = xml.substr(pos, nameEnd - pos);
-		XNodeValue *attr = node->AppendAttr(attrName);
+		// The attribute exists from here on, even when its value is broken.
+		m_attrs.push_back(RawAttr{std::string_view(m_text + pos, nameEnd - pos), {}, false});
 
-		pos = SkipWhitespace(xml, nameEnd);
-		if (pos >= xml.size() || xml[pos] != '=')
+		pos = SkipTagSpace(nameEnd);
+		if (pos >= m_size || m_text[pos] != '=')
 			return pos; // No value: the attribute keeps its text.
 
-		pos = SkipWhitespace(xml, pos + 1);
-		if (pos >= xml.size())
+		pos = SkipTagSpace(pos + 1);
+		if (pos >= m_size)
 		{
-			SetError(error, FormatString("<%s> isn't closed", node->GetName().c_str()));
+			SetError(FormatString("<%s> isn't closed", node->GetName().c_str()));
 			return npos;
 		}
 
-		std::string value;
-		const char quote = xml[pos];
+		const char quote = m_text[pos];
+		size_type valueStart;
+		size_type valueEnd;
 		if (quote == '"' || quote == '\'')
 		{
-			const size_type close = xml.find(quote, pos + 1);
-			if (close == npos)
-			{
-				SetError(error, FormatString("<%s> attribute text: couldn't find matching quote", attrName.c_str()));
-				return npos;
-			}
-			value = xml.substr(pos + 1, close - pos - 1);
-			pos = close + 1;
+			valueStart = pos + 1;
+			valueEnd = Find(quote, valueStart);
+			pos = valueEnd + 1;
 		}
 		else
 		{
-			const size_type end = xml.find_first_of(" >", pos);
-			if (end == npos)
-			{
-				SetError(error, FormatString("<%s> attribute text: couldn't find matching quote", attrName.c_str()));
-				return npos;
-			}
-			value = xml.substr(pos, end - pos);
-			pos = end;
+			valueStart = pos;
+			valueEnd = FindEither(' ', '>', pos);
+			pos = valueEnd;
 		}
-		attr->SetValue(TrimAndDecode(value));
+		if (valueEnd == npos)
+		{
+			SetError(FormatString("<%s> attribute text: couldn't find matching quote",
+			                      std::string(m_attrs.back().name).c_str()));
+			return npos;
+		}
+		m_attrs.back().value = std::string_view(m_text + valueStart, valueEnd - valueStart);
+		m_attrs.back().hasValue = true;
 		return pos;
 	}
 
 	// The attributes and the end of a start tag, from the delimiter after the
 	// name. `pos` ends after ">" when closed, at ">" when open.
-	TagEnd ParseTag(XNode *node, const std::string &xml, std::string &error, size_type &pos)
+	TagEnd XmlReader::ParseTag(XNode *node, size_type &pos)
 	{
 		for (;;)
 		{
-			pos = SkipWhitespace(xml, pos);
-			if (pos >= xml.size())
+			pos = SkipTagSpace(pos);
+			if (pos >= m_size)
 			{
-				SetError(error, FormatString("<%s> isn't closed", node->GetName().c_str()));
+				SetError(FormatString("<%s> isn't closed", node->GetName().c_str()));
 				return TagEnd::Error;
 			}
-			const char c = xml[pos];
+			const char c = m_text[pos];
 			if (c == '/' || c == '?' || c == '-')
 			{
 				++pos;
-				if (pos < xml.size() && xml[pos] == '-')
+				if (pos < m_size && m_text[pos] == '-')
 					++pos;
-				if (pos >= xml.size() || xml[pos] != '>')
+				if (pos >= m_size || m_text[pos] != '>')
 				{
-					SetError(error, "Element must be closed.");
+					SetError("Element must be closed.");
 					return TagEnd::Error;
 				}
 				++pos;
@@ -177,7 +349,7 @@ namespace
 			if (c == '>')
 				return TagEnd::Open;
 
-			pos = ParseAttribute(node, xml, error, pos);
+			pos = ParseAttribute(node, pos);
 			if (pos == npos)
 				return TagEnd::Error;
 		}
@@ -185,42 +357,43 @@ namespace
 
 	// The end tag at `pos` ("</" and at least one byte): the position after
 	// it when it matches the node, npos otherwise.
-	size_type ParseEndTag(const XNode *node, const std::string &xml, std::string &error, size_type pos)
+	size_type XmlReader::ParseEndTag(const XNode *node, size_type pos)
 	{
-		pos = SkipWhitespace(xml, pos + 2);
-		if (pos >= xml.size())
+		pos = SkipTagSpace(pos + 2);
+		if (pos >= m_size)
 		{
-			SetError(error, MustBeClosed(node->GetName()));
+			SetError(MustBeClosed(node->GetName()));
 			return npos;
 		}
-		const size_type end = xml.find_first_of(" >", pos);
+		const size_type end = FindEither(' ', '>', pos);
 		if (end == npos)
 		{
-			SetError(error, FormatString("it must be closed with </%s>", node->GetName().c_str()));
+			SetError(FormatString("it must be closed with </%s>", node->GetName().c_str()));
 			return npos;
 		}
-		const std::string closing = xml.substr(pos, end - pos);
+		const std::string_view closing(m_text + pos, end - pos);
 		if (closing != node->GetName())
 		{
-			SetError(error, FormatString("'<%s> ... </%s>' is not well-formed.", node->GetName().c_str(), closing.c_str()));
+			SetError(FormatString("'<%s> ... </%s>' is not well-formed.", node->GetName().c_str(),
+			                      std::string(closing).c_str()));
 			return npos;
 		}
 		return end + 1;
 	}
 
 	// The element's text and children, from its ">" at `pos`, through its end tag.
-	size_type ParseContent(XNode *node, const std::string &xml, std::string &error, size_type pos, int depth)
+	size_type XmlReader::ParseContent(XNode *node, size_type pos, int depth)
 	{
 		// Only the text before the first child, comment or end tag is kept.
 		if (node->GetAttr(XNode::TextAttributeName) == nullptr)
 		{
-			const size_type next = xml.find('<', pos + 1);
+			const size_type next = Find('<', pos + 1);
 			if (next == npos)
 			{
-				SetError(error, MustBeClosed(node->GetName()));
+				SetError(MustBeClosed(node->GetName()));
 				return npos;
 			}
-			node->AppendAttr(XNode::TextAttributeName)->SetValue(TrimAndDecode(xml.substr(pos + 1, next - pos - 1)));
+			StoreText(node, std::string_view(m_text + pos + 1, next - pos - 1));
 			pos = next;
 		}
 		else
@@ -228,39 +401,121 @@ namespace
 			++pos;
 		}
 
+		// Children gather above `base` and go to the node on every way out,
+		// so a failed parse leaves them owned by it.
+		const size_t base = m_children.size();
+		const size_type result = ParseChildren(node, pos, depth);
+		node->AppendChildren(m_children.data() + base, m_children.size() - base);
+		m_children.resize(base);
+		return result;
+	}
+
+	size_type XmlReader::ParseChildren(XNode *node, size_type pos, int depth)
+	{
 		for (;;)
 		{
-			XNode *child = new XNode;
-			const size_type after = ParseElement(child, xml, error, pos, depth + 1);
-			if (after == npos)
+			size_type after;
+			const size_type open = Find('<', pos);
+			if (open != npos && open + 1 < m_size && m_text[open + 1] == '/')
 			{
-				delete child;
-				SetError(error, MustBeClosed(node->GetName()));
-				return npos;
+				// An end tag: what parsing it as a child would find, without the node.
+				after = open;
 			}
-			// End tags, comments run into an end tag and discarded
-			// declarations leave a nameless node.
-			if (!child->GetName().empty())
-				node->AppendChild(child);
 			else
-				delete child;
-
-			if (xml.compare(after, 2, "</") == 0)
 			{
-				// "</" at the very end would otherwise be found again and again.
-				if (after + 2 >= xml.size())
+				XNode *child = XNode::New(m_arena);
+				// From the "<" already found, or where the search failed.
+				after = ParseElement(child, open != npos ? open : pos, depth + 1);
+				if (after == npos)
 				{
-					SetError(error, MustBeClosed(node->GetName()));
+					delete child;
+					SetError(MustBeClosed(node->GetName()));
 					return npos;
 				}
-				return ParseEndTag(node, xml, error, after);
+				// Comments run into an end tag and discarded declarations
+				// leave a nameless node.
+				if (!child->GetName().empty())
+					m_children.push_back(child);
+				else
+					delete child;
 			}
-			if (after >= xml.size())
+
+			if (At(after, "</"))
 			{
-				SetError(error, MustBeClosed(node->GetName()));
+				// "</" at the very end would otherwise be found again and again.
+				if (after + 2 >= m_size)
+				{
+					SetError(MustBeClosed(node->GetName()));
+					return npos;
+				}
+				return ParseEndTag(node, after);
+			}
+			if (after >= m_size)
+			{
+				SetError(MustBeClosed(node->GetName()));
 				return npos;
 			}
 			pos = after;
+		}
+	}
+
+	size_type XmlReader::ParseElement(XNode *node, size_type pos, int depth)
+	{
+		for (;;)
+		{
+			node->Clear();
+
+			const size_type open = Find('<', pos);
+			if (open == npos)
+				return npos;
+			if (open + 1 < m_size && m_text[open + 1] == '/')
+				return open; // An end tag, for the caller.
+
+			if (At(open + 1, "!--"))
+			{
+				const size_type close = std::string_view(m_text, m_size).find("-->", open + 4);
+				if (close == npos)
+				{
+					SetError("Unterminated comment");
+					return npos;
+				}
+				pos = close + 3;
+				continue;
+			}
+
+			if (depth > MAX_ELEMENT_DEPTH)
+			{
+				SetError(FormatString("Elements nested more than %d deep", MAX_ELEMENT_DEPTH));
+				return npos;
+			}
+			size_type nameEnd = open + 1;
+			while (nameEnd < m_size && !Is(m_text[nameEnd], NAME_END))
+				++nameEnd;
+			if (nameEnd >= m_size)
+			{
+				SetError(FormatString("<%s> isn't closed", node->GetName().c_str()));
+				return npos;
+			}
+			node->SetName(std::string_view(m_text + open + 1, nameEnd - open - 1));
+
+			pos = nameEnd;
+			const TagEnd tagEnd = ParseTag(node, pos);
+			CommitAttrs(node);
+			switch (tagEnd)
+			{
+			case TagEnd::Error:
+				return npos;
+			case TagEnd::Closed:
+				// Declarations and "<!...>" closed this way vanish: the node
+				// is cleared and reused for whatever follows, keeping the
+				// construct's name only when nothing does.
+				if (!node->GetName().empty() && (node->GetName()[0] == '!' || node->GetName()[0] == '?'))
+					continue;
+				return pos;
+			case TagEnd::Open:
+				return ParseContent(node, pos, depth);
+			}
+			return npos;
 		}
 	}
 
@@ -292,69 +547,11 @@ void InitXmlEntities()
 	Entities();
 }
 
-namespace
-{
-	size_type ParseElement(XNode *node, const std::string &xml, std::string &error, size_type pos, int depth)
-	{
-		for (;;)
-		{
-			node->Clear();
-
-			const size_type open = xml.find('<', pos);
-			if (open == npos)
-				return npos;
-			if (open + 1 < xml.size() && xml[open + 1] == '/')
-				return open; // An end tag, for the caller.
-
-			if (xml.compare(open + 1, 3, "!--") == 0)
-			{
-				const size_type close = xml.find("-->", open + 4);
-				if (close == npos)
-				{
-					SetError(error, "Unterminated comment");
-					return npos;
-				}
-				pos = close + 3;
-				continue;
-			}
-
-			if (depth > MAX_ELEMENT_DEPTH)
-			{
-				SetError(error, FormatString("Elements nested more than %d deep", MAX_ELEMENT_DEPTH));
-				return npos;
-			}
-			const size_type nameEnd = xml.find_first_of(" \t\r\n/>", open + 1);
-			if (nameEnd == npos)
-			{
-				SetError(error, FormatString("<%s> isn't closed", node->GetName().c_str()));
-				return npos;
-			}
-			node->SetName(xml.substr(open + 1, nameEnd - open - 1));
-
-			pos = nameEnd;
-			switch (ParseTag(node, xml, error, pos))
-			{
-			case TagEnd::Error:
-				return npos;
-			case TagEnd::Closed:
-				// Declarations and "<!...>" closed this way vanish: the node
-				// is cleared and reused for whatever follows, keeping the
-				// construct's name only when nothing does.
-				if (!node->GetName().empty() && (node->GetName()[0] == '!' || node->GetName()[0] == '?'))
-					continue;
-				return pos;
-			case TagEnd::Open:
-				return ParseContent(node, xml, error, pos, depth);
-			}
-			return npos;
-		}
-	}
-} // namespace
-
 std::string::size_type ParseXmlElement(XNode *node, const std::string &xml, std::string &error,
                                        std::string::size_type pos)
 {
-	return ParseElement(node, xml, error, pos, 1);
+	XmlReader reader(xml, error);
+	return reader.ParseElement(node, pos, 1);
 }
 
 void LoadXmlFromString(XNode *node, const std::string &xml, std::string &error)

@@ -242,3 +242,49 @@ TEST(MergeNodeUnder, AddsMissingAttributesAndMovesNewChildrenReversed)
 	EXPECT_EQ(source.GetChild("Y"), nullptr);
 	EXPECT_NE(dest.GetChild("Y"), nullptr);
 }
+
+// Small nodes are searched in list order, large ones through an index built on
+// the first look-up; both must give the same answers.
+TEST(XNode, LookUpByNameAgreesForSmallAndLargeNodes)
+{
+	for (const int fillers : {0, 100})
+	{
+		SCOPED_TRACE(fillers);
+		XNode root("root");
+		for (int i = 0; i < fillers; ++i)
+			root.AppendChild("f" + std::to_string(i));
+		XNode *first = root.AppendChild("dup");
+		XNode *second = root.AppendChild("dup");
+		const XNode &constRoot = root;
+		EXPECT_EQ(constRoot.GetChild("dup"), first);
+		EXPECT_EQ(constRoot.GetChild("missing"), nullptr);
+
+		// Appending and removing after the first look-up keep the index right.
+		XNode *late = root.AppendChild("late");
+		EXPECT_EQ(root.GetChild("late"), late);
+		ASSERT_TRUE(root.RemoveChild(first, true));
+		EXPECT_EQ(root.GetChild("dup"), second);
+		ASSERT_TRUE(root.RemoveChild(second, true));
+		EXPECT_EQ(root.GetChild("dup"), nullptr);
+	}
+}
+
+// A renamed child is found after the children that already had its new name,
+// even when it comes before them in the list.
+TEST(XNode, RenamedChildComesAfterOthersOfItsNewName)
+{
+	for (const int fillers : {0, 100})
+	{
+		SCOPED_TRACE(fillers);
+		XNode root("root");
+		XNode *renamed = root.AppendChild("y");
+		for (int i = 0; i < fillers; ++i)
+			root.AppendChild("f" + std::to_string(i));
+		XNode *owner = root.AppendChild("x");
+		root.RenameChild(renamed, "x");
+		EXPECT_EQ(root.GetChild("x"), owner);
+		EXPECT_EQ(root.GetChild("y"), nullptr);
+		ASSERT_TRUE(root.RemoveChild(owner, true));
+		EXPECT_EQ(root.GetChild("x"), renamed);
+	}
+}

@@ -88,6 +88,54 @@ TEST(XmlParse, UnquotedValueRunsToBlankOrGreaterThan)
 	EXPECT_EQ(error, "a must be closed with </a>");
 }
 
+TEST(XmlParse, RepeatedAttributeKeepsLastValueWrittenForIt)
+{
+	XNode node;
+	ParseOk(node, "<a z='1' b='2' z c='3' b = '4' __TEXT__='own'>ignored</a>");
+	EXPECT_EQ(Attr(node, "z"), "1");
+	EXPECT_EQ(Attr(node, "b"), "4");
+	EXPECT_EQ(Attr(node, "c"), "3");
+	EXPECT_EQ(Text(node), "own");
+	std::vector<std::string> names;
+	for (const auto &[name, value] : node.GetAttrs())
+		names.push_back(name);
+	EXPECT_EQ(names, (std::vector<std::string>{"__TEXT__", "b", "c", "z"}));
+
+	// Many attributes in reverse order: sorted once, not one insertion at a time.
+	std::string xml = "<many";
+	for (int i = 20000; i > 0; --i)
+		xml += " k" + std::to_string(i) + "='" + std::to_string(i) + "'";
+	XNode many;
+	ParseOk(many, xml + "/>");
+	EXPECT_EQ(many.GetAttrs().size(), 20000u);
+	EXPECT_EQ(many.GetAttrs().begin()->first, "k1");
+	EXPECT_EQ(Attr(many, "k777"), "777");
+}
+
+TEST(XmlParse, ParsedNodesOutliveTheirDocumentAndMoveBetweenTrees)
+{
+	XNode keeper("keeper");
+	XNode *moved = nullptr;
+	{
+		XNode doc;
+		std::string xml = "<r>";
+		for (int i = 0; i < 3000; ++i)
+			xml += "<n i='" + std::to_string(i) + "'><leaf>t</leaf></n>";
+		ParseOk(doc, xml + "</r>");
+		ASSERT_EQ(doc.GetChildren().size(), 3000u);
+		moved = doc.GetChildren()[1500];
+		ASSERT_TRUE(doc.RemoveChild(moved, false));
+		keeper.AppendChild(moved);
+	}
+	EXPECT_EQ(Attr(*moved, "i"), "1500");
+	std::string leaf;
+	EXPECT_TRUE(moved->GetChildValue("leaf", leaf));
+	EXPECT_EQ(leaf, "t");
+	XNode copy(keeper);
+	EXPECT_TRUE(keeper.RemoveChild(moved, true));
+	EXPECT_EQ(Attr(*copy.GetChild("n"), "i"), "1500");
+}
+
 TEST(XmlParse, KeepsOnlyTextBeforeFirstChild)
 {
 	XNode commented;

@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+#include <malloc.h>
+
+#include <thread>
+#include <vector>
+
+#include "XNode.h"
+
+namespace
+{
+	// Heap bytes in use in glibc's main arena (this thread's).
+	size_t HeapInUse()
+	{
+		return mallinfo2().uordblks;
+	}
+} // namespace
+
+// A block goes back to the heap when its last node is deleted, even after the
+// arena is gone; one surviving node holds its own block only.
+TEST(XNodeArena, BlocksReturnWhenTheirLastNodeDies)
+{
+	std::vector<XNode *> nodes;
+	nodes.reserve(20000);
+	const size_t before = HeapInUse();
+	{
+		XNodeArena arena;
+		for (int i = 0; i < 20000; ++i)
+			nodes.push_back(XNode::New(arena));
+	}
+	EXPECT_GT(HeapInUse() - before, 20000 * sizeof(XNode));
+	XNode *survivor = nodes[12345];
+	for (XNode *node : nodes)
+	{
+		if (node != survivor)
+			delete node;
+	}
+	EXPECT_LT(HeapInUse() - before, 96u * 1024);
+	delete survivor;
+	EXPECT_LT(HeapInUse() - before, 8u * 1024);
+}
+
+TEST(XNodeArena, NodesMayDieOnAnotherThread)
+{
+	std::vector<XNode *> nodes;
+	std::thread maker([&nodes] {
+		XNodeArena arena;
+		for (int i = 0; i < 3000; ++i)
+		{
+			XNode *node = XNode::New(arena);
+			node->SetName(i % 2 == 0 ? "even" : "odd");
+			nodes.push_back(node);
+		}
+		// Some die while the arena still cuts from their block.
+		delete nodes.back();
+		nodes.pop_back();
+	});
+	maker.join();
+	ASSERT_EQ(nodes.size(), 2999u);
+	EXPECT_EQ(nodes[2500]->GetName(), "even");
+	for (XNode *node : nodes)
+		delete node;
+	// A node made with new is an ordinary heap object, freed the same way.
+	XNode *plain = new XNode("plain");
+	plain->AppendChild("child");
+	XNode::Delete(plain);
+}
