@@ -2,7 +2,10 @@
 // The program's one log: "/Logs/log.txt", "info.txt", "userlog.txt" and
 // "timelog.txt", standard output, and the fixed buffers that crash reports read.
 
+#include <atomic>
+#include <cstdarg>
 #include <string>
+#include <string_view>
 
 class RageMutex;
 struct RageLogShared;
@@ -49,18 +52,19 @@ public:
 
 	// Line kinds: a set of these flags.
 	enum { LINE_INFO = 1, LINE_USER = 2, LINE_WARNING = 4, LINE_TIMING = 8 };
-	void Write(int flags, const std::string &text);
+	void Write(int flags, std::string_view text);
 
 private:
 	void SetTargetOpen(int target, bool open);
 	void FlushOnThisThread();
 	void AfterWrite(int flags);
+	void WriteFormatted(int flags, const char *format, va_list args);
 	static int WriterThreadMain(void *log);
 
 	bool m_bMainFile = false;
 	bool m_bInfoFile = false;
 	bool m_bUserFile = false;
-	bool m_bForceFlush = false;
+	std::atomic<bool> m_bForceFlush = false;
 	RageLogShared *m_pShared;
 	RageMutex *m_pLock;
 };

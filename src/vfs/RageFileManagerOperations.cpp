@@ -62,6 +62,14 @@ namespace
 		return a.size() == b.size() && LowerAscii(a) == LowerAscii(b);
 	}
 
+	// "._x" and "/Songs/._x" alike: the name after the last slash is tested.
+	bool NameIsDotUnderscore(const std::string &entry)
+	{
+		const size_t slash = entry.rfind('/');
+		const size_t name = slash == std::string::npos ? 0 : slash + 1;
+		return entry.compare(name, 2, "._") == 0;
+	}
+
 	// The last `count` characters.
 	std::string Right(const std::string &text, size_t count)
 	{
@@ -151,17 +159,18 @@ void RageFileManager::GetDirListing(const std::string &maskIn, std::vector<std::
 			{
 				const std::string mount = ld->m_sMountPoint.substr(0, ld->m_sMountPoint.size() - 1);
 				for (size_t i = before; i < out.size(); ++i)
-					out[i] = mount + out[i];
+					out[i].insert(0, mount);
 			}
 		}
 	}
 
-	const size_t droppedBefore = size_t(std::count_if(out.begin(), out.begin() + long(start), IsDotUnderscoreEntry));
-	RemoveDotUnderscoreEntries(out);
+	// Only this call's entries: a caller appending folder after folder must
+	// not pay for the whole list each time.
+	out.erase(std::remove_if(out.begin() + long(start), out.end(), NameIsDotUnderscore), out.end());
 
 	if (contributors > 1)
 	{
-		auto first = out.begin() + long(start - droppedBefore);
+		const auto first = out.begin() + long(start);
 		std::sort(first, out.end(), LessNoCaseSigned);
 		auto last = std::unique(first, out.end(), EqualNoCase);
 		out.erase(last, out.end());

@@ -11,6 +11,7 @@
 #include <dirent.h>
 #include <fstream>
 #include <thread>
+#include <unistd.h>
 
 namespace
 {
@@ -107,6 +108,34 @@ TEST_F(LogFiles, WriterPassPicksUpTraceLines)
 	LOG->SetMainFileEnabled(true);
 	LOG->LogTrace("picked up by the writer");
 	EXPECT_TRUE(WaitFor([&] { return Contains(Read("Logs/log.txt"), "picked up by the writer\n"); }));
+}
+
+TEST_F(LogFiles, LinesOfAnyLengthAreWrittenWhole)
+{
+	LOG->SetMainFileEnabled(true);
+	for (size_t length : {511u, 512u, 513u, 3000u})
+	{
+		const std::string text(length, 'x');
+		LOG->LogTrace("%s", text.c_str());
+		LOG->Flush();
+		EXPECT_THAT(Read("Logs/log.txt"), testing::ContainsRegex(std::string(STAMP) + text + "\n")) << length;
+	}
+}
+
+TEST_F(LogFiles, InfoLinesReachStandardOutputWithoutAFlushByTheCaller)
+{
+	// Standard output on a file is fully buffered: only the log's own pass flushes it.
+	const std::string path = m_Dir / "stdout.txt";
+	fflush(stdout);
+	const int saved = dup(STDOUT_FILENO);
+	ASSERT_NE(freopen(path.c_str(), "w", stdout), nullptr);
+	LOG->LogInfo("on its way out");
+	const bool arrived = WaitFor([&] { return Contains(TestSupport::ReadOsFile(path), "on its way out\n"); });
+	fflush(stdout);
+	dup2(saved, STDOUT_FILENO);
+	close(saved);
+	clearerr(stdout);
+	EXPECT_TRUE(arrived);
 }
 
 TEST_F(LogFiles, WriterThreadHasItsKernelName)
