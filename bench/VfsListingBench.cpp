@@ -110,3 +110,27 @@ static void BM_FilesystemWalk(benchmark::State &state)
 	state.counters["files"] = double(count);
 }
 BENCHMARK(BM_FilesystemWalk)->Unit(benchmark::kMillisecond);
+
+// For scale: the same walk reading each file's size and modification time, as
+// the name cache records them.
+static void BM_FilesystemWalkWithStat(benchmark::State &state)
+{
+	const fs::path &root = TheLibrary().Root();
+	for (auto _ : state)
+	{
+		std::vector<std::string> files;
+		uintmax_t bytes = 0;
+		for (const fs::directory_entry &entry : fs::recursive_directory_iterator(root))
+		{
+			if (entry.is_directory())
+				continue;
+			std::error_code ignored;
+			bytes += fs::file_size(entry.path(), ignored);
+			benchmark::DoNotOptimize(fs::last_write_time(entry.path(), ignored));
+			files.push_back(entry.path().string());
+		}
+		benchmark::DoNotOptimize(bytes);
+		benchmark::DoNotOptimize(files.data());
+	}
+}
+BENCHMARK(BM_FilesystemWalkWithStat)->Unit(benchmark::kMillisecond);

@@ -45,6 +45,10 @@ struct FileSet
 
 // ASCII lower-casing in the "C" locale; other bytes unchanged.
 std::string LowerAscii(const std::string &text);
+inline char LowerAsciiChar(char c)
+{
+	return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
 
 // "a/./b//c" -> folder "a/b/", name "c"; one trailing slash is dropped first.
 void SplitFolderAndName(const std::string &path, std::string &folder, std::string &name);

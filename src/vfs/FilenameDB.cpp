@@ -1,6 +1,6 @@
 #include "FilenameDB.h"
 
-#include <chrono>
+#include <ctime>
 
 #include "RageException.h"
 #include "RageLog.h"
@@ -11,6 +11,8 @@ namespace
 	// Backslashes to slashes, "//" to "/" scanning left to right, "" to "/".
 	std::string RepairFolder(const std::string &folder)
 	{
+		if (folder.find('\\') == std::string::npos && folder.find("//") == std::string::npos)
+			return folder;
 		std::string repaired(folder);
 		BackslashesToSlashes(repaired);
 		size_t pos = 0;
@@ -22,10 +24,13 @@ namespace
 		return repaired;
 	}
 
+	// Expiry is counted in whole seconds: the coarse clock is precise enough,
+	// and cheap enough to read on every look-up.
 	double SteadySeconds()
 	{
-		using namespace std::chrono;
-		return duration<double>(steady_clock::now().time_since_epoch()).count();
+		timespec now;
+		clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+		return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 	}
 }
 

@@ -2,6 +2,7 @@
 // copying, removing, creating and deleting, and cache flushes.
 
 #include <algorithm>
+#include <unordered_set>
 #include <sys/stat.h>
 
 #include "FilenameDB.h"
@@ -334,6 +335,27 @@ void GetDirListingByExtensions(const std::string &folder, const std::vector<std:
 
 namespace
 {
+	// Case-insensitive hashing and equality for paths, without lower-cased copies.
+	struct HashNoCase
+	{
+		size_t operator()(const std::string &text) const
+		{
+			size_t hash = 14695981039346656037ull;
+			for (const char c : text)
+				hash = (hash ^ size_t(static_cast<unsigned char>(LowerAsciiChar(c)))) * 1099511628211ull;
+			return hash;
+		}
+	};
+	struct SameNoCase
+	{
+		bool operator()(const std::string &a, const std::string &b) const
+		{
+			return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+				       return LowerAsciiChar(x) == LowerAsciiChar(y);
+			       });
+		}
+	};
+
 	// Breadth-first walk; `list` and `type` are the listing and typing used.
 	template <class List, class Type>
 	void ListRecursive(const std::string &sDir, const std::string &mask, std::vector<std::string> &out, List list,
@@ -349,8 +371,12 @@ namespace
 			list(folder + "/" + mask, files, false);
 			list(folder + "/*", folders, true);
 		}
+
+		// Only a name that some mount lists as a folder can have the folder
+		// type, so only those are asked for their type.
+		const std::unordered_set<std::string, HashNoCase, SameNoCase> folderSet(folders.begin(), folders.end());
 		for (auto it = files.rbegin(); it != files.rend(); ++it)
-			if (type(*it) != FileTypeFolder)
+			if (!folderSet.contains(*it) || type(*it) != FileTypeFolder)
 				out.push_back(*it);
 	}
 }
