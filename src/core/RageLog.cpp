@@ -12,6 +12,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <vector>
 
 RageLog *LOG = nullptr;
 
@@ -108,11 +109,11 @@ namespace
 		return std::string_view(p, size_t(end - p));
 	}
 
-	// Pending texts start with this much room and keep it across flushes, so
-	// lines are appended without regrowing; room beyond the limit is given
-	// back once the burst that needed it is over.
-	constexpr size_t PENDING_RESERVE = 16 * 1024;
-	constexpr size_t PENDING_KEEP_LIMIT = 1024 * 1024;
+	// Pending text is kept in blocks of this size, reused from flush to flush,
+	// so a line is appended in place: no regrowth and no copy of earlier text.
+	constexpr size_t BLOCK_SIZE = 64 * 1024;
+	// Emptied blocks kept for reuse; a burst beyond this gives the rest back.
+	constexpr size_t MAX_SPARE_BLOCKS = 32;
 
 	void RebuildKeyedLines()
 	{
@@ -138,17 +139,38 @@ struct RageLogShared
 	bool m_bStop = false;
 	std::mutex m_FileLock;
 	RageFile m_Files[NUM_TARGETS];
-	std::string m_Pending[NUM_TARGETS]; // under "Log"
-	std::string m_Writing[NUM_TARGETS]; // under the file lock; swapped with m_Pending by a flush
+	// Under "Log": each target's text, in blocks appended to at the back, and
+	// emptied blocks ready for reuse.
+	std::vector<std::string> m_Pending[NUM_TARGETS];
+	std::vector<std::string> m_SpareBlocks;
+	// Under the file lock: the blocks a flush took and is writing.
+	std::vector<std::string> m_Writing[NUM_TARGETS];
+
+	// The block of a target with room for `bytes` more; under "Log".
+	std::string &Room(int target, size_t bytes)
+	{
+		std::vector<std::string> &blocks = m_Pending[target];
+		if (blocks.empty() || blocks.back().capacity() - blocks.back().size() < bytes)
+		{
+			if (m_SpareBlocks.empty())
+			{
+				blocks.emplace_back();
+				blocks.back().reserve(std::max(BLOCK_SIZE, bytes));
+			}
+			else
+			{
+				blocks.push_back(std::move(m_SpareBlocks.back()));
+				m_SpareBlocks.pop_back();
+			}
+		}
+		return blocks.back();
+	}
 };
 
 RageLog::RageLog() : m_pShared(new RageLogShared), m_pLock(new RageMutex("Log"))
 {
 	for (int i = 0; i < NUM_TARGETS; ++i)
-	{
-		m_pShared->m_Pending[i].reserve(PENDING_RESERVE);
-		m_pShared->m_Writing[i].reserve(PENDING_RESERVE);
-	}
+		m_pShared->Room(i, 0);
 	m_pShared->m_WriterThread.SetName("RageLog");
 	m_pShared->m_WriterThread.Create(WriterThreadMain, this);
 }
@@ -270,24 +292,38 @@ void RageLog::Flush()
 	t_bFlushing = true;
 	{
 		std::lock_guard<std::mutex> fileLock(m_pShared->m_FileLock);
-		std::string *taken = m_pShared->m_Writing;
+		RageLogShared &shared = *m_pShared;
+		std::vector<std::string> *taken = shared.m_Writing;
 		{
 			ScopedMutexLock lock(*m_pLock);
 			for (int i = 0; i < NUM_TARGETS; ++i)
-				taken[i].swap(m_pShared->m_Pending[i]);
+				taken[i].swap(shared.m_Pending[i]);
 		}
 		// "Log" is released first: a slow disk never holds up other threads' lines.
 		for (int i = 0; i < NUM_TARGETS; ++i)
 		{
-			RageFile &file = m_pShared->m_Files[i];
-			if (!taken[i].empty() && file.IsOpen())
-			{
-				file.Write(taken[i].data(), taken[i].size());
+			RageFile &file = shared.m_Files[i];
+			bool written = false;
+			for (const std::string &block : taken[i])
+				if (!block.empty() && file.IsOpen())
+				{
+					file.Write(block.data(), block.size());
+					written = true;
+				}
+			if (written)
 				file.Flush();
-			}
-			if (taken[i].capacity() > PENDING_KEEP_LIMIT && taken[i].size() < taken[i].capacity() / 8)
-				std::string().swap(taken[i]);
-			taken[i].clear();
+		}
+		ScopedMutexLock lock(*m_pLock);
+		for (std::vector<std::string> &blocks : shared.m_Writing)
+		{
+			for (std::string &block : blocks)
+				if (shared.m_SpareBlocks.size() < MAX_SPARE_BLOCKS && block.capacity() >= BLOCK_SIZE &&
+				    block.capacity() < 2 * BLOCK_SIZE)
+				{
+					block.clear();
+					shared.m_SpareBlocks.push_back(std::move(block));
+				}
+			blocks.clear();
 		}
 	}
 	// Info lines reach standard output here rather than with a write each.
@@ -298,17 +334,22 @@ void RageLog::Flush()
 void RageLog::Write(int flags, std::string_view text)
 {
 	ScopedMutexLock lock(*m_pLock);
-	std::string *pending = m_pShared->m_Pending;
+	RageLogShared &shared = *m_pShared;
 	const bool warning = (flags & LINE_WARNING) != 0;
 
 	auto separator = [&] {
 		if (m_bMainFile)
-			pending[TARGET_MAIN].append(WARNING_SEPARATOR).push_back('\n');
+			shared.Room(TARGET_MAIN, WARNING_SEPARATOR.size() + 1).append(WARNING_SEPARATOR).push_back('\n');
 		fwrite(WARNING_SEPARATOR.data(), 1, WARNING_SEPARATOR.size(), stdout);
 		putchar('\n');
 	};
-	auto appendLine = [](std::string &to, std::string_view stamp, std::string_view prefix,
-			     std::string_view line) { to.append(stamp).append(prefix).append(line).push_back('\n'); };
+	auto appendLine = [&shared](int target, std::string_view stamp, std::string_view prefix, std::string_view line) {
+		shared.Room(target, stamp.size() + prefix.size() + line.size() + 1)
+			.append(stamp)
+			.append(prefix)
+			.append(line)
+			.push_back('\n');
+	};
 
 	if (warning)
 		separator();
@@ -330,15 +371,15 @@ void RageLog::Write(int flags, std::string_view text)
 			putchar('\n');
 			AddToStaticLog(prefix, line);
 			if (m_bInfoFile)
-				appendLine(pending[TARGET_INFO], {}, prefix, line);
+				appendLine(TARGET_INFO, {}, prefix, line);
 		}
 		if ((flags & LINE_USER) && m_bUserFile)
-			appendLine(pending[TARGET_USER], {}, prefix, line);
+			appendLine(TARGET_USER, {}, prefix, line);
 		if (m_bMainFile)
 		{
 			if (flags & LINE_TIMING)
-				appendLine(pending[TARGET_TIME], stamp, prefix, line);
-			appendLine(pending[TARGET_MAIN], stamp, prefix, line);
+				appendLine(TARGET_TIME, stamp, prefix, line);
+			appendLine(TARGET_MAIN, stamp, prefix, line);
 		}
 		AddToRecentLines(stamp, prefix, line);
 		if (end == text.size())

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <dirent.h>
 #include <fstream>
+#include <sstream>
 #include <thread>
 #include <unistd.h>
 
@@ -120,6 +121,33 @@ TEST_F(LogFiles, LinesOfAnyLengthAreWrittenWhole)
 		LOG->Flush();
 		EXPECT_THAT(Read("Logs/log.txt"), testing::ContainsRegex(std::string(STAMP) + text + "\n")) << length;
 	}
+}
+
+TEST_F(LogFiles, ManyLinesBetweenFlushesArriveWholeAndInOrder)
+{
+	// Several hundred kilobytes per pass, twice, so that buffers fill up and are reused.
+	LOG->SetMainFileEnabled(true);
+	const std::string filler(90, '.');
+	int next = 0;
+	for (int pass = 0; pass < 2; ++pass)
+	{
+		for (int i = 0; i < 4000; ++i)
+			LOG->LogTrace("line %d %s", next++, filler.c_str());
+		LOG->Flush();
+	}
+
+	std::istringstream main(Read("Logs/log.txt"));
+	std::string line;
+	int expected = 0;
+	while (std::getline(main, line))
+	{
+		const size_t at = line.find(": line ");
+		if (at == std::string::npos)
+			continue;
+		ASSERT_EQ(line.substr(at + 2), "line " + std::to_string(expected) + " " + filler);
+		++expected;
+	}
+	EXPECT_EQ(expected, next);
 }
 
 TEST_F(LogFiles, InfoLinesReachStandardOutputWithoutAFlushByTheCaller)
