@@ -37,7 +37,8 @@ public:
 	void LogUser(const std::string &kind, const std::string &element, const char *format, ...)
 		__attribute__((format(printf, 4, 5)));
 
-	// Writes the pending texts into the open log files.
+	// Writes the pending texts into the open log files and flushes standard
+	// output; the writer thread does this on each pass.
 	void Flush();
 
 	// State texts under a key (renderer, screen, theme ...) for crash reports.

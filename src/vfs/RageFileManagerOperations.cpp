@@ -63,12 +63,13 @@ namespace
 		return a.size() == b.size() && LowerAscii(a) == LowerAscii(b);
 	}
 
-	// "._x" and "/Songs/._x" alike: the name after the last slash is tested.
+	// "._x", "/Songs/._x" and "/Songs/._x/" alike: the name is tested, not the path.
 	bool NameIsDotUnderscore(const std::string &entry)
 	{
-		const size_t slash = entry.rfind('/');
+		const size_t end = !entry.empty() && entry.back() == '/' ? entry.size() - 1 : entry.size();
+		const size_t slash = end == 0 ? std::string::npos : entry.rfind('/', end - 1);
 		const size_t name = slash == std::string::npos ? 0 : slash + 1;
-		return entry.compare(name, 2, "._") == 0;
+		return end - name >= 2 && entry.compare(name, 2, "._") == 0;
 	}
 
 	// The last `count` characters.
