@@ -336,14 +336,15 @@ void GetDirListingByExtensions(const std::string &folder, const std::vector<std:
 
 namespace
 {
-	// Case-insensitive hashing and equality for paths, without lower-cased copies.
+	// Case-insensitive hashing and equality for paths, without lower-cased
+	// copies. Paths of one walk share their beginnings: only the ends are hashed.
 	struct HashNoCase
 	{
 		size_t operator()(const std::string &text) const
 		{
-			size_t hash = 14695981039346656037ull;
-			for (const char c : text)
-				hash = (hash ^ size_t(static_cast<unsigned char>(LowerAsciiChar(c)))) * 1099511628211ull;
+			size_t hash = 14695981039346656037ull ^ text.size();
+			for (size_t i = text.size() - std::min<size_t>(text.size(), 24); i < text.size(); ++i)
+				hash = (hash ^ size_t(static_cast<unsigned char>(LowerAsciiChar(text[i])))) * 1099511628211ull;
 			return hash;
 		}
 	};
@@ -375,7 +376,8 @@ namespace
 
 		// Only a name that some mount lists as a folder can have the folder
 		// type, so only those are asked for their type.
-		const std::unordered_set<std::string, HashNoCase, SameNoCase> folderSet(folders.begin(), folders.end());
+		const std::unordered_set<std::string, HashNoCase, SameNoCase> folderSet(folders.begin(), folders.end(),
+											 folders.size());
 		for (auto it = files.rbegin(); it != files.rend(); ++it)
 			if (!folderSet.contains(*it) || type(*it) != FileTypeFolder)
 				out.push_back(*it);
