@@ -6,6 +6,7 @@
 #include "RageUtil.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstdarg>
 #include <cstdio>
@@ -115,6 +116,8 @@ namespace
 	// Emptied blocks kept for reuse; a burst beyond this gives the rest back.
 	constexpr size_t MAX_SPARE_BLOCKS = 32;
 
+	constexpr std::chrono::milliseconds STDOUT_FLUSH_INTERVAL(16);
+
 	void RebuildKeyedLines()
 	{
 		std::string text;
@@ -205,6 +208,7 @@ int RageLog::WriterThreadMain(void *p)
 {
 	RageLog *log = static_cast<RageLog *>(p);
 	RageLogShared &shared = *log->m_pShared;
+	auto lastStdoutFlush = std::chrono::steady_clock::time_point();
 	for (;;)
 	{
 		std::unique_lock<std::mutex> lock(shared.m_WakeLock);
@@ -218,7 +222,16 @@ int RageLog::WriterThreadMain(void *p)
 			return 0;
 		shared.m_bWakeRequested = false;
 		lock.unlock();
-		log->Flush();
+		log->WritePending();
+
+		// Standard output at most once a frame: a burst of info lines is not
+		// held up by a write for each; the 250 ms pass flushes what is left.
+		const auto now = std::chrono::steady_clock::now();
+		if (now - lastStdoutFlush >= STDOUT_FLUSH_INTERVAL)
+		{
+			fflush(stdout);
+			lastStdoutFlush = now;
+		}
 	}
 }
 
@@ -287,6 +300,12 @@ void RageLog::SetTargetOpen(int target, bool open)
 
 void RageLog::Flush()
 {
+	WritePending();
+	fflush(stdout);
+}
+
+void RageLog::WritePending()
+{
 	if (t_bFlushing)
 		return;
 	t_bFlushing = true;
@@ -326,8 +345,6 @@ void RageLog::Flush()
 			blocks.clear();
 		}
 	}
-	// Info lines reach standard output here rather than with a write each.
-	fflush(stdout);
 	t_bFlushing = false;
 }
 

@@ -38,7 +38,8 @@ public:
 		__attribute__((format(printf, 4, 5)));
 
 	// Writes the pending texts into the open log files and flushes standard
-	// output; the writer thread does this on each pass.
+	// output (the writer thread does both on its passes, standard output at
+	// most once a frame).
 	void Flush();
 
 	// State texts under a key (renderer, screen, theme ...) for crash reports.
@@ -57,7 +58,8 @@ public:
 
 private:
 	void SetTargetOpen(int target, bool open);
-	void FlushOnThisThread();
+	// The pending texts into the open files, without standard output.
+	void WritePending();
 	void AfterWrite(int flags);
 	void WriteFormatted(int flags, const char *format, va_list args);
 	static int WriterThreadMain(void *log);
