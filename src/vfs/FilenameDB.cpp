@@ -204,15 +204,12 @@ void FilenameDB::GetDirListing(const std::string &sPath, std::vector<std::string
 	if (mask.empty())
 		mask = "*";
 
-	const size_t start = out.size();
-	GetMatchingNames(folder, mask, out, onlyFolders);
-	if (withPath)
-		for (size_t i = start; i < out.size(); ++i)
-			out[i] = folder + out[i];
+	static const std::string noPrefix;
+	GetMatchingNames(folder, mask, out, onlyFolders, withPath ? folder : noPrefix);
 }
 
 void FilenameDB::GetMatchingNames(const std::string &folder, const std::string &mask, std::vector<std::string> &out,
-				  bool onlyFolders)
+				  bool onlyFolders, const std::string &pathPrefix)
 {
 	ASSERT(!m_Mutex.IsLockedByThisThread());
 
@@ -220,7 +217,7 @@ void FilenameDB::GetMatchingNames(const std::string &folder, const std::string &
 	if (first == std::string::npos)
 	{
 		FileSet *set = GetFileSet(folder, true);
-		set->ListExact(mask, out, onlyFolders);
+		set->ListExact(mask, out, onlyFolders, pathPrefix);
 		m_Mutex.Unlock();
 		return;
 	}
@@ -237,7 +234,7 @@ void FilenameDB::GetMatchingNames(const std::string &folder, const std::string &
 	}
 
 	FileSet *set = GetFileSet(folder, true);
-	set->ListMatching(beginning, containing, ending, out, onlyFolders);
+	set->ListMatching(beginning, containing, ending, out, onlyFolders, pathPrefix);
 	m_Mutex.Unlock();
 }
 
