@@ -6,12 +6,14 @@
 #include "RageUtil.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <vector>
 
 RageLog *LOG = nullptr;
 
@@ -30,7 +32,7 @@ namespace
 	bool g_bStaticLogFull = false;
 
 	constexpr int NUM_RECENT_LINES = 40;
-	constexpr int RECENT_LINE_SIZE = 1024;
+	constexpr size_t RECENT_LINE_SIZE = 1024;
 	char g_RecentLines[NUM_RECENT_LINES][RECENT_LINE_SIZE];
 	int g_iNextRecentLine = 0;
 	int g_iRecentLinesUsed = 0;
@@ -44,11 +46,12 @@ namespace
 	// (the file layer may log while it works).
 	thread_local bool t_bFlushing = false;
 
-	void AddToStaticLog(const std::string &line)
+	void AddToStaticLog(std::string_view prefix, std::string_view text)
 	{
 		if (g_bStaticLogFull)
 			return;
-		if (g_iStaticLogFill + line.size() + 1 > STATIC_LOG_SIZE)
+		const size_t length = prefix.size() + text.size();
+		if (g_iStaticLogFill + length + 1 > STATIC_LOG_SIZE)
 		{
 			static const char NOTICE[] = "\nStaticlog limit reached\n";
 			const size_t noticeLength = sizeof(NOTICE) - 1;
@@ -57,20 +60,63 @@ namespace
 			g_bStaticLogFull = true;
 			return;
 		}
-		memcpy(g_StaticLog + g_iStaticLogFill, line.data(), line.size());
-		g_StaticLog[g_iStaticLogFill + line.size()] = '\n';
-		g_iStaticLogFill += uint32_t(line.size() + 1);
+		memcpy(g_StaticLog + g_iStaticLogFill, prefix.data(), prefix.size());
+		memcpy(g_StaticLog + g_iStaticLogFill + prefix.size(), text.data(), text.size());
+		g_StaticLog[g_iStaticLogFill + length] = '\n';
+		g_iStaticLogFill += uint32_t(length + 1);
 	}
 
-	void AddToRecentLines(const std::string &line)
+	// The line as the main file has it: stamp, prefix and text.
+	void AddToRecentLines(std::string_view stamp, std::string_view prefix, std::string_view text)
 	{
 		char *entry = g_RecentLines[g_iNextRecentLine];
-		const size_t length = std::min<size_t>(line.size(), RECENT_LINE_SIZE - 1);
-		memcpy(entry, line.data(), length);
+		size_t length = 0;
+		for (std::string_view piece : {stamp, prefix, text})
+		{
+			const size_t n = std::min(piece.size(), RECENT_LINE_SIZE - 1 - length);
+			memcpy(entry + length, piece.data(), n);
+			length += n;
+		}
 		entry[length] = '\0';
 		g_iRecentLinesUsed = std::max(g_iRecentLinesUsed, g_iNextRecentLine + 1);
 		g_iNextRecentLine = (g_iNextRecentLine + 1) % NUM_RECENT_LINES;
 	}
+
+	// "%02lu:%02lu.%03lu: " of minutes (not limited to 59), seconds and milliseconds.
+	std::string_view FormatStamp(uint64_t microseconds, char (&buffer)[32])
+	{
+		const uint64_t ms = microseconds / 1000;
+		uint64_t minutes = ms / 60000;
+		const unsigned seconds = unsigned(ms / 1000 % 60), millis = unsigned(ms % 1000);
+		char *end = buffer + sizeof(buffer);
+		char *p = end;
+		auto put = [&p](unsigned digit) { *--p = char('0' + digit); };
+		*--p = ' ';
+		*--p = ':';
+		put(millis % 10);
+		put(millis / 10 % 10);
+		put(millis / 100);
+		*--p = '.';
+		put(seconds % 10);
+		put(seconds / 10);
+		*--p = ':';
+		int digits = 0;
+		do
+		{
+			put(unsigned(minutes % 10));
+			minutes /= 10;
+			++digits;
+		} while (minutes != 0 || digits < 2);
+		return std::string_view(p, size_t(end - p));
+	}
+
+	// Pending text is kept in blocks of this size, reused from flush to flush,
+	// so a line is appended in place: no regrowth and no copy of earlier text.
+	constexpr size_t BLOCK_SIZE = 64 * 1024;
+	// Emptied blocks kept for reuse; a burst beyond this gives the rest back.
+	constexpr size_t MAX_SPARE_BLOCKS = 32;
+
+	constexpr std::chrono::milliseconds STDOUT_FLUSH_INTERVAL(16);
 
 	void RebuildKeyedLines()
 	{
@@ -96,11 +142,38 @@ struct RageLogShared
 	bool m_bStop = false;
 	std::mutex m_FileLock;
 	RageFile m_Files[NUM_TARGETS];
-	std::string m_Pending[NUM_TARGETS];
+	// Under "Log": each target's text, in blocks appended to at the back, and
+	// emptied blocks ready for reuse.
+	std::vector<std::string> m_Pending[NUM_TARGETS];
+	std::vector<std::string> m_SpareBlocks;
+	// Under the file lock: the blocks a flush took and is writing.
+	std::vector<std::string> m_Writing[NUM_TARGETS];
+
+	// The block of a target with room for `bytes` more; under "Log".
+	std::string &Room(int target, size_t bytes)
+	{
+		std::vector<std::string> &blocks = m_Pending[target];
+		if (blocks.empty() || blocks.back().capacity() - blocks.back().size() < bytes)
+		{
+			if (m_SpareBlocks.empty())
+			{
+				blocks.emplace_back();
+				blocks.back().reserve(std::max(BLOCK_SIZE, bytes));
+			}
+			else
+			{
+				blocks.push_back(std::move(m_SpareBlocks.back()));
+				m_SpareBlocks.pop_back();
+			}
+		}
+		return blocks.back();
+	}
 };
 
 RageLog::RageLog() : m_pShared(new RageLogShared), m_pLock(new RageMutex("Log"))
 {
+	for (int i = 0; i < NUM_TARGETS; ++i)
+		m_pShared->Room(i, 0);
 	m_pShared->m_WriterThread.SetName("RageLog");
 	m_pShared->m_WriterThread.Create(WriterThreadMain, this);
 }
@@ -135,6 +208,7 @@ int RageLog::WriterThreadMain(void *p)
 {
 	RageLog *log = static_cast<RageLog *>(p);
 	RageLogShared &shared = *log->m_pShared;
+	auto lastStdoutFlush = std::chrono::steady_clock::time_point();
 	for (;;)
 	{
 		std::unique_lock<std::mutex> lock(shared.m_WakeLock);
@@ -148,7 +222,16 @@ int RageLog::WriterThreadMain(void *p)
 			return 0;
 		shared.m_bWakeRequested = false;
 		lock.unlock();
-		log->Flush();
+		log->WritePending();
+
+		// Standard output at most once a frame: a burst of info lines is not
+		// held up by a write for each; the 250 ms pass flushes what is left.
+		const auto now = std::chrono::steady_clock::now();
+		if (now - lastStdoutFlush >= STDOUT_FLUSH_INTERVAL)
+		{
+			fflush(stdout);
+			lastStdoutFlush = now;
+		}
 	}
 }
 
@@ -188,8 +271,7 @@ void RageLog::SetUserFileEnabled(bool enabled)
 
 void RageLog::SetForceFlush(bool enabled)
 {
-	ScopedMutexLock lock(*m_pLock);
-	m_bForceFlush = enabled;
+	m_bForceFlush.store(enabled);
 }
 
 void RageLog::SetTargetOpen(int target, bool open)
@@ -218,86 +300,117 @@ void RageLog::SetTargetOpen(int target, bool open)
 
 void RageLog::Flush()
 {
+	WritePending();
+	fflush(stdout);
+}
+
+void RageLog::WritePending()
+{
 	if (t_bFlushing)
 		return;
 	t_bFlushing = true;
 	{
 		std::lock_guard<std::mutex> fileLock(m_pShared->m_FileLock);
-		std::string taken[NUM_TARGETS];
+		RageLogShared &shared = *m_pShared;
+		std::vector<std::string> *taken = shared.m_Writing;
 		{
 			ScopedMutexLock lock(*m_pLock);
 			for (int i = 0; i < NUM_TARGETS; ++i)
-				taken[i].swap(m_pShared->m_Pending[i]);
+				taken[i].swap(shared.m_Pending[i]);
 		}
 		// "Log" is released first: a slow disk never holds up other threads' lines.
 		for (int i = 0; i < NUM_TARGETS; ++i)
 		{
-			if (taken[i].empty() || !m_pShared->m_Files[i].IsOpen())
-				continue;
-			RageFile &file = m_pShared->m_Files[i];
-			file.Write(taken[i].data(), taken[i].size());
-			file.Flush();
+			RageFile &file = shared.m_Files[i];
+			bool written = false;
+			for (const std::string &block : taken[i])
+				if (!block.empty() && file.IsOpen())
+				{
+					file.Write(block.data(), block.size());
+					written = true;
+				}
+			if (written)
+				file.Flush();
+		}
+		ScopedMutexLock lock(*m_pLock);
+		for (std::vector<std::string> &blocks : shared.m_Writing)
+		{
+			for (std::string &block : blocks)
+				if (shared.m_SpareBlocks.size() < MAX_SPARE_BLOCKS && block.capacity() >= BLOCK_SIZE &&
+				    block.capacity() < 2 * BLOCK_SIZE)
+				{
+					block.clear();
+					shared.m_SpareBlocks.push_back(std::move(block));
+				}
+			blocks.clear();
 		}
 	}
 	t_bFlushing = false;
 }
 
-void RageLog::Write(int flags, const std::string &text)
+void RageLog::Write(int flags, std::string_view text)
 {
 	ScopedMutexLock lock(*m_pLock);
-	std::string *pending = m_pShared->m_Pending;
+	RageLogShared &shared = *m_pShared;
 	const bool warning = (flags & LINE_WARNING) != 0;
 
 	auto separator = [&] {
 		if (m_bMainFile)
-			pending[TARGET_MAIN] += WARNING_SEPARATOR + "\n";
-		printf("%s\n", WARNING_SEPARATOR.c_str());
+			shared.Room(TARGET_MAIN, WARNING_SEPARATOR.size() + 1).append(WARNING_SEPARATOR).push_back('\n');
+		fwrite(WARNING_SEPARATOR.data(), 1, WARNING_SEPARATOR.size(), stdout);
+		putchar('\n');
+	};
+	auto appendLine = [&shared](int target, std::string_view stamp, std::string_view prefix, std::string_view line) {
+		shared.Room(target, stamp.size() + prefix.size() + line.size() + 1)
+			.append(stamp)
+			.append(prefix)
+			.append(line)
+			.push_back('\n');
 	};
 
-	std::vector<std::string> lines;
-	SplitString(text, "\n", lines, false);
 	if (warning)
 		separator();
 
-	const std::string stamp = MicrosecondsToMMSSMsMsMs(GetMicrosecondsSinceStart()) + ": ";
+	char stampBuffer[32];
+	const std::string_view stamp = FormatStamp(GetMicrosecondsSinceStart(), stampBuffer);
+	const std::string_view prefix = warning ? std::string_view("WARNING: ") : std::string_view();
 
-	for (std::string line : lines)
+	// Every piece between line feeds is a line; a text ending in one has a last, empty line.
+	size_t begin = 0;
+	while (!text.empty())
 	{
-		if (warning)
-			line = "WARNING: " + line;
+		const size_t end = std::min(text.find('\n', begin), text.size());
+		const std::string_view line = text.substr(begin, end - begin);
 		if (flags & LINE_INFO)
 		{
-			printf("%s\n", line.c_str());
-			AddToStaticLog(line);
+			fwrite(prefix.data(), 1, prefix.size(), stdout);
+			fwrite(line.data(), 1, line.size(), stdout);
+			putchar('\n');
+			AddToStaticLog(prefix, line);
 			if (m_bInfoFile)
-				pending[TARGET_INFO] += line + "\n";
+				appendLine(TARGET_INFO, {}, prefix, line);
 		}
 		if ((flags & LINE_USER) && m_bUserFile)
-			pending[TARGET_USER] += line + "\n";
-
-		line = stamp + line;
+			appendLine(TARGET_USER, {}, prefix, line);
 		if (m_bMainFile)
 		{
 			if (flags & LINE_TIMING)
-				pending[TARGET_TIME] += line + "\n";
-			pending[TARGET_MAIN] += line + "\n";
+				appendLine(TARGET_TIME, stamp, prefix, line);
+			appendLine(TARGET_MAIN, stamp, prefix, line);
 		}
-		AddToRecentLines(line);
+		AddToRecentLines(stamp, prefix, line);
+		if (end == text.size())
+			break;
+		begin = end + 1;
 	}
 
 	if (warning)
 		separator();
-	fflush(stdout);
 }
 
 void RageLog::AfterWrite(int flags)
 {
-	bool forceFlush;
-	{
-		ScopedMutexLock lock(*m_pLock);
-		forceFlush = m_bForceFlush;
-	}
-	if (forceFlush)
+	if (m_bForceFlush.load(std::memory_order_relaxed))
 	{
 		Flush();
 		return;
@@ -306,9 +419,28 @@ void RageLog::AfterWrite(int flags)
 		return; // the writer's next pass picks it up
 	{
 		std::lock_guard<std::mutex> lock(m_pShared->m_WakeLock);
+		if (m_pShared->m_bWakeRequested)
+			return; // the writer is already on its way
 		m_pShared->m_bWakeRequested = true;
 	}
 	m_pShared->m_Wake.notify_one();
+}
+
+void RageLog::WriteFormatted(int flags, const char *format, va_list args)
+{
+	// Short lines are formatted on the stack; longer ones once more, to size.
+	char buffer[512];
+	va_list copy;
+	va_copy(copy, args);
+	const int length = vsnprintf(buffer, sizeof(buffer), format, copy);
+	va_end(copy);
+	if (length < 0)
+		Write(flags, std::string_view());
+	else if (size_t(length) < sizeof(buffer))
+		Write(flags, std::string_view(buffer, size_t(length)));
+	else
+		Write(flags, FormatStringV(format, args));
+	AfterWrite(flags);
 }
 
 #define LOG_LINE_WRITER(Name, flags) \
@@ -316,10 +448,8 @@ void RageLog::AfterWrite(int flags)
 	{ \
 		va_list args; \
 		va_start(args, format); \
-		const std::string text = FormatStringV(format, args); \
+		WriteFormatted(flags, format, args); \
 		va_end(args); \
-		Write(flags, text); \
-		AfterWrite(flags); \
 	}
 LOG_LINE_WRITER(LogTrace, 0)
 LOG_LINE_WRITER(LogInfo, LINE_INFO)

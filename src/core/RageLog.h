@@ -2,7 +2,10 @@
 // The program's one log: "/Logs/log.txt", "info.txt", "userlog.txt" and
 // "timelog.txt", standard output, and the fixed buffers that crash reports read.
 
+#include <atomic>
+#include <cstdarg>
 #include <string>
+#include <string_view>
 
 class RageMutex;
 struct RageLogShared;
@@ -34,7 +37,9 @@ public:
 	void LogUser(const std::string &kind, const std::string &element, const char *format, ...)
 		__attribute__((format(printf, 4, 5)));
 
-	// Writes the pending texts into the open log files.
+	// Writes the pending texts into the open log files and flushes standard
+	// output (the writer thread does both on its passes, standard output at
+	// most once a frame).
 	void Flush();
 
 	// State texts under a key (renderer, screen, theme ...) for crash reports.
@@ -49,18 +54,20 @@ public:
 
 	// Line kinds: a set of these flags.
 	enum { LINE_INFO = 1, LINE_USER = 2, LINE_WARNING = 4, LINE_TIMING = 8 };
-	void Write(int flags, const std::string &text);
+	void Write(int flags, std::string_view text);
 
 private:
 	void SetTargetOpen(int target, bool open);
-	void FlushOnThisThread();
+	// The pending texts into the open files, without standard output.
+	void WritePending();
 	void AfterWrite(int flags);
+	void WriteFormatted(int flags, const char *format, va_list args);
 	static int WriterThreadMain(void *log);
 
 	bool m_bMainFile = false;
 	bool m_bInfoFile = false;
 	bool m_bUserFile = false;
-	bool m_bForceFlush = false;
+	std::atomic<bool> m_bForceFlush = false;
 	RageLogShared *m_pShared;
 	RageMutex *m_pLock;
 };

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include "FramePacing.h"
@@ -56,10 +57,10 @@ void DirectFilenameDB::PopulateFileSet(FileSet &set, const std::string &folderIn
 		if (name == "." || name == "..")
 			continue;
 
+		// Relative to the open folder: the kernel looks up one name, not the whole path.
 		File f(name);
-		const std::string full = osFolder + "/" + name;
 		struct stat st;
-		if (stat(full.c_str(), &st) == 0)
+		if (fstatat(dirfd(dir), name.c_str(), &st, 0) == 0)
 		{
 			f.isDirectory = (st.st_mode & S_IFDIR) != 0;
 			f.size = int(st.st_size);
@@ -70,7 +71,7 @@ void DirectFilenameDB::PopulateFileSet(FileSet &set, const std::string &folderIn
 
 		const int statErr = errno;
 		struct stat lst;
-		if (lstat(full.c_str(), &lst) == 0)
+		if (fstatat(dirfd(dir), name.c_str(), &lst, AT_SYMLINK_NOFOLLOW) == 0)
 			continue; // a link whose target is missing
 		LogAtLocation(__FILE__, __LINE__,
 			      FormatString("Got file '%s' in '%s' from list, but can't stat? (%s)", name.c_str(),

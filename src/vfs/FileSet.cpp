@@ -14,7 +14,7 @@ std::string LowerAscii(const std::string &text)
 File::File(const std::string &fileName) : name(fileName), lowerName(LowerAscii(fileName)) {}
 
 void FileSet::ListMatching(const std::string &prefixIn, const std::string &fragmentIn, const std::string &suffixIn,
-			   std::vector<std::string> &names, bool onlyFolders) const
+			   std::vector<std::string> &names, bool onlyFolders, const std::string &pathPrefix) const
 {
 	const std::string prefix = LowerAscii(prefixIn);
 	const std::string fragment = LowerAscii(fragmentIn);
@@ -40,18 +40,19 @@ void FileSet::ListMatching(const std::string &prefixIn, const std::string &fragm
 			if (pos == std::string::npos || int(pos + fragment.size()) > rest)
 				continue;
 		}
-		names.push_back(f.name);
+		names.emplace_back(pathPrefix).append(f.name);
 	}
 }
 
-void FileSet::ListExact(const std::string &name, std::vector<std::string> &names, bool onlyFolders) const
+void FileSet::ListExact(const std::string &name, std::vector<std::string> &names, bool onlyFolders,
+			const std::string &pathPrefix) const
 {
 	auto it = files.find(File(name));
 	if (it == files.end())
 		return;
 	if (onlyFolders && !it->isDirectory)
 		return;
-	names.push_back(it->name);
+	names.emplace_back(pathPrefix).append(it->name);
 }
 
 void SplitFolderAndName(const std::string &path, std::string &folder, std::string &name)

@@ -36,15 +36,22 @@ struct FileSet
 	bool incomplete = false; // the folder was not read completely; never reused
 
 	// Appends the reported names whose lower-cased name begins with `prefix`,
-	// holds `fragment` between prefix and suffix, and ends with `suffix`.
+	// holds `fragment` between prefix and suffix, and ends with `suffix`; each
+	// after `pathPrefix`.
 	void ListMatching(const std::string &prefix, const std::string &fragment, const std::string &suffix,
-			  std::vector<std::string> &names, bool onlyFolders) const;
-	// Appends the reported name of the entry named `name` in any case.
-	void ListExact(const std::string &name, std::vector<std::string> &names, bool onlyFolders) const;
+			  std::vector<std::string> &names, bool onlyFolders,
+			  const std::string &pathPrefix = std::string()) const;
+	// Appends the reported name of the entry named `name` in any case, after `pathPrefix`.
+	void ListExact(const std::string &name, std::vector<std::string> &names, bool onlyFolders,
+		       const std::string &pathPrefix = std::string()) const;
 };
 
 // ASCII lower-casing in the "C" locale; other bytes unchanged.
 std::string LowerAscii(const std::string &text);
+inline char LowerAsciiChar(char c)
+{
+	return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
 
 // "a/./b//c" -> folder "a/b/", name "c"; one trailing slash is dropped first.
 void SplitFolderAndName(const std::string &path, std::string &folder, std::string &name);

@@ -1,6 +1,6 @@
 #include "FilenameDB.h"
 
-#include <chrono>
+#include <ctime>
 
 #include "RageException.h"
 #include "RageLog.h"
@@ -11,6 +11,8 @@ namespace
 	// Backslashes to slashes, "//" to "/" scanning left to right, "" to "/".
 	std::string RepairFolder(const std::string &folder)
 	{
+		if (folder.find('\\') == std::string::npos && folder.find("//") == std::string::npos)
+			return folder;
 		std::string repaired(folder);
 		BackslashesToSlashes(repaired);
 		size_t pos = 0;
@@ -22,10 +24,13 @@ namespace
 		return repaired;
 	}
 
+	// Expiry is counted in whole seconds: the coarse clock is precise enough,
+	// and cheap enough to read on every look-up.
 	double SteadySeconds()
 	{
-		using namespace std::chrono;
-		return duration<double>(steady_clock::now().time_since_epoch()).count();
+		timespec now;
+		clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+		return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 	}
 }
 
@@ -199,15 +204,12 @@ void FilenameDB::GetDirListing(const std::string &sPath, std::vector<std::string
 	if (mask.empty())
 		mask = "*";
 
-	const size_t start = out.size();
-	GetMatchingNames(folder, mask, out, onlyFolders);
-	if (withPath)
-		for (size_t i = start; i < out.size(); ++i)
-			out[i] = folder + out[i];
+	static const std::string noPrefix;
+	GetMatchingNames(folder, mask, out, onlyFolders, withPath ? folder : noPrefix);
 }
 
 void FilenameDB::GetMatchingNames(const std::string &folder, const std::string &mask, std::vector<std::string> &out,
-				  bool onlyFolders)
+				  bool onlyFolders, const std::string &pathPrefix)
 {
 	ASSERT(!m_Mutex.IsLockedByThisThread());
 
@@ -215,7 +217,7 @@ void FilenameDB::GetMatchingNames(const std::string &folder, const std::string &
 	if (first == std::string::npos)
 	{
 		FileSet *set = GetFileSet(folder, true);
-		set->ListExact(mask, out, onlyFolders);
+		set->ListExact(mask, out, onlyFolders, pathPrefix);
 		m_Mutex.Unlock();
 		return;
 	}
@@ -232,7 +234,7 @@ void FilenameDB::GetMatchingNames(const std::string &folder, const std::string &
 	}
 
 	FileSet *set = GetFileSet(folder, true);
-	set->ListMatching(beginning, containing, ending, out, onlyFolders);
+	set->ListMatching(beginning, containing, ending, out, onlyFolders, pathPrefix);
 	m_Mutex.Unlock();
 }
 

@@ -27,8 +27,9 @@ public:
 	int GetFileSize(const std::string &path);
 	int GetFileHash(const std::string &path);
 	void GetDirListing(const std::string &mask, std::vector<std::string> &out, bool onlyFolders, bool withPath);
+	// Each name is appended after `pathPrefix`.
 	void GetMatchingNames(const std::string &folder, const std::string &mask, std::vector<std::string> &out,
-			      bool onlyFolders);
+			      bool onlyFolders, const std::string &pathPrefix = std::string());
 	// Replaces the path by the stored names of its components when every one
 	// exists; false (path unchanged) otherwise, and for "." and ".." components.
 	bool ResolvePath(std::string &path);

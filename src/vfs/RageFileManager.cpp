@@ -139,8 +139,9 @@ std::string LoadedDriver::GetPath(const std::string &path) const
 		return std::string();
 	if (path.size() < mount.size())
 		return std::string();
-	if (LowerAscii(path.substr(0, mount.size())) != LowerAscii(mount))
-		return std::string();
+	for (size_t i = 0; i < mount.size(); ++i)
+		if (LowerAsciiChar(path[i]) != LowerAsciiChar(mount[i]))
+			return std::string();
 	return path.substr(mount.size() - 1);
 }
 

@@ -2,6 +2,7 @@
 // copying, removing, creating and deleting, and cache flushes.
 
 #include <algorithm>
+#include <unordered_set>
 #include <sys/stat.h>
 
 #include "FilenameDB.h"
@@ -60,6 +61,15 @@ namespace
 	bool EqualNoCase(const std::string &a, const std::string &b)
 	{
 		return a.size() == b.size() && LowerAscii(a) == LowerAscii(b);
+	}
+
+	// "._x", "/Songs/._x" and "/Songs/._x/" alike: the name is tested, not the path.
+	bool NameIsDotUnderscore(const std::string &entry)
+	{
+		const size_t end = !entry.empty() && entry.back() == '/' ? entry.size() - 1 : entry.size();
+		const size_t slash = end == 0 ? std::string::npos : entry.rfind('/', end - 1);
+		const size_t name = slash == std::string::npos ? 0 : slash + 1;
+		return end - name >= 2 && entry.compare(name, 2, "._") == 0;
 	}
 
 	// The last `count` characters.
@@ -151,17 +161,18 @@ void RageFileManager::GetDirListing(const std::string &maskIn, std::vector<std::
 			{
 				const std::string mount = ld->m_sMountPoint.substr(0, ld->m_sMountPoint.size() - 1);
 				for (size_t i = before; i < out.size(); ++i)
-					out[i] = mount + out[i];
+					out[i].insert(0, mount);
 			}
 		}
 	}
 
-	const size_t droppedBefore = size_t(std::count_if(out.begin(), out.begin() + long(start), IsDotUnderscoreEntry));
-	RemoveDotUnderscoreEntries(out);
+	// Only this call's entries: a caller appending folder after folder must
+	// not pay for the whole list each time.
+	out.erase(std::remove_if(out.begin() + long(start), out.end(), NameIsDotUnderscore), out.end());
 
 	if (contributors > 1)
 	{
-		auto first = out.begin() + long(start - droppedBefore);
+		const auto first = out.begin() + long(start);
 		std::sort(first, out.end(), LessNoCaseSigned);
 		auto last = std::unique(first, out.end(), EqualNoCase);
 		out.erase(last, out.end());
@@ -325,6 +336,28 @@ void GetDirListingByExtensions(const std::string &folder, const std::vector<std:
 
 namespace
 {
+	// Case-insensitive hashing and equality for paths, without lower-cased
+	// copies. Paths of one walk share their beginnings: only the ends are hashed.
+	struct HashNoCase
+	{
+		size_t operator()(const std::string &text) const
+		{
+			size_t hash = 14695981039346656037ull ^ text.size();
+			for (size_t i = text.size() - std::min<size_t>(text.size(), 24); i < text.size(); ++i)
+				hash = (hash ^ size_t(static_cast<unsigned char>(LowerAsciiChar(text[i])))) * 1099511628211ull;
+			return hash;
+		}
+	};
+	struct SameNoCase
+	{
+		bool operator()(const std::string &a, const std::string &b) const
+		{
+			return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+				       return LowerAsciiChar(x) == LowerAsciiChar(y);
+			       });
+		}
+	};
+
 	// Breadth-first walk; `list` and `type` are the listing and typing used.
 	template <class List, class Type>
 	void ListRecursive(const std::string &sDir, const std::string &mask, std::vector<std::string> &out, List list,
@@ -340,8 +373,13 @@ namespace
 			list(folder + "/" + mask, files, false);
 			list(folder + "/*", folders, true);
 		}
+
+		// Only a name that some mount lists as a folder can have the folder
+		// type, so only those are asked for their type.
+		const std::unordered_set<std::string, HashNoCase, SameNoCase> folderSet(folders.begin(), folders.end(),
+											 folders.size());
 		for (auto it = files.rbegin(); it != files.rend(); ++it)
-			if (type(*it) != FileTypeFolder)
+			if (!folderSet.contains(*it) || type(*it) != FileTypeFolder)
 				out.push_back(*it);
 	}
 }

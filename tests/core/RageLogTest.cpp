@@ -10,7 +10,9 @@
 #include <chrono>
 #include <dirent.h>
 #include <fstream>
+#include <sstream>
 #include <thread>
+#include <unistd.h>
 
 namespace
 {
@@ -107,6 +109,61 @@ TEST_F(LogFiles, WriterPassPicksUpTraceLines)
 	LOG->SetMainFileEnabled(true);
 	LOG->LogTrace("picked up by the writer");
 	EXPECT_TRUE(WaitFor([&] { return Contains(Read("Logs/log.txt"), "picked up by the writer\n"); }));
+}
+
+TEST_F(LogFiles, LinesOfAnyLengthAreWrittenWhole)
+{
+	LOG->SetMainFileEnabled(true);
+	for (size_t length : {511u, 512u, 513u, 3000u})
+	{
+		const std::string text(length, 'x');
+		LOG->LogTrace("%s", text.c_str());
+		LOG->Flush();
+		EXPECT_THAT(Read("Logs/log.txt"), testing::ContainsRegex(std::string(STAMP) + text + "\n")) << length;
+	}
+}
+
+TEST_F(LogFiles, ManyLinesBetweenFlushesArriveWholeAndInOrder)
+{
+	// Several hundred kilobytes per pass, twice, so that buffers fill up and are reused.
+	LOG->SetMainFileEnabled(true);
+	const std::string filler(90, '.');
+	int next = 0;
+	for (int pass = 0; pass < 2; ++pass)
+	{
+		for (int i = 0; i < 4000; ++i)
+			LOG->LogTrace("line %d %s", next++, filler.c_str());
+		LOG->Flush();
+	}
+
+	std::istringstream main(Read("Logs/log.txt"));
+	std::string line;
+	int expected = 0;
+	while (std::getline(main, line))
+	{
+		const size_t at = line.find(": line ");
+		if (at == std::string::npos)
+			continue;
+		ASSERT_EQ(line.substr(at + 2), "line " + std::to_string(expected) + " " + filler);
+		++expected;
+	}
+	EXPECT_EQ(expected, next);
+}
+
+TEST_F(LogFiles, InfoLinesReachStandardOutputWithoutAFlushByTheCaller)
+{
+	// Standard output on a file is fully buffered: only the log's own pass flushes it.
+	const std::string path = m_Dir / "stdout.txt";
+	fflush(stdout);
+	const int saved = dup(STDOUT_FILENO);
+	ASSERT_NE(freopen(path.c_str(), "w", stdout), nullptr);
+	LOG->LogInfo("on its way out");
+	const bool arrived = WaitFor([&] { return Contains(TestSupport::ReadOsFile(path), "on its way out\n"); });
+	fflush(stdout);
+	dup2(saved, STDOUT_FILENO);
+	close(saved);
+	clearerr(stdout);
+	EXPECT_TRUE(arrived);
 }
 
 TEST_F(LogFiles, WriterThreadHasItsKernelName)

@@ -316,8 +316,8 @@ TEST_F(RageFileManagerTest, ListingsMergeOverMounts)
 
 	// One contributor: the driver's own order (bytes 0x80 and up after ASCII).
 	EXPECT_EQ(List("/Songs/*"), (Names{"Pack", "z", "\xC3\xA9"}));
-	EXPECT_EQ(List("/Songs/*", false, true),
-		  (Names{"/Songs/._x", "/Songs/Pack", "/Songs/z", "/Songs/\xC3\xA9"}));
+	// "._" files are dropped by their name, with full paths too.
+	EXPECT_EQ(List("/Songs/*", false, true), (Names{"/Songs/Pack", "/Songs/z", "/Songs/\xC3\xA9"}));
 
 	WriteOsFile(b / "pack/g", "");
 	FILEMAN->Mount("dir", b.Path(), "/Songs/");
@@ -363,10 +363,11 @@ TEST_F(RageFileManagerTest, RecursiveListingGivesFilesInReverseOrder)
 	TempDir d;
 	WriteOsFile(d / "x/a.txt", "");
 	WriteOsFile(d / "x/s/b.txt", "");
+	WriteOsFile(d / "x/s/._b.txt", "");
 	FILEMAN->Mount("dir", d.Path(), "/d/");
-	Names out;
+	Names out{"kept"};
 	GetDirListingRecursive("/d/x/", "*", out);
-	EXPECT_EQ(out, (Names{"/d/x/s/b.txt", "/d/x/a.txt"}));
+	EXPECT_EQ(out, (Names{"kept", "/d/x/s/b.txt", "/d/x/a.txt"}));
 }
 
 TEST_F(RageFileManagerTest, DeleteRecursiveRemovesLinksWithoutFollowingThem)
