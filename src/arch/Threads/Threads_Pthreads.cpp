@@ -144,6 +144,10 @@ MutexImpl_Pthreads::~MutexImpl_Pthreads()
 
 bool MutexImpl_Pthreads::Lock()
 {
+	// A free mutex is taken without reading the clock for a deadline.
+	if (pthread_mutex_trylock(&m_Mutex) == 0)
+		return true;
+
 	// 10 seconds, then 1 second more, before the caller declares a deadlock.
 	for (int seconds : {10, 1})
 	{
