@@ -246,67 +246,67 @@ namespace
 			g_iLastFPS = iFPS;
 		}
 	}
+}
 
-	void RunFrame()
+void GameLoop::RunFrame()
+{
+	const uint64_t iFrameStart = Now();
+	g_iStepStartUs = iFrameStart;
+	g_szSlowestStep = "";
+	g_iSlowestStepUs = 0;
+	HangWatchdog::FrameStarted();
+
+	if (!g_sNewGame.empty())
 	{
-		const uint64_t iFrameStart = Now();
-		g_iStepStartUs = iFrameStart;
-		g_szSlowestStep = "";
-		g_iSlowestStepUs = 0;
-		HangWatchdog::FrameStarted();
-
-		if (!g_sNewGame.empty())
-		{
-			GameLoop::ApplyGameAndThemeChange();
-			g_iFramesToSkip = 2;
-		}
-		else if (!g_sNewTheme.empty())
-		{
-			ApplyThemeChange();
-		}
-		ReactToWindowChanges();
-
-		const int iIdleLimit = g_iQuitAfterIdleSeconds.Get();
-		if (iIdleLimit > 0 && Now() - g_iIdleTimerUs > static_cast<uint64_t>(iIdleLimit) * 1000000)
-			QuitRequested = true;
-		TimedStep("theme and game changes");
-
-		FramePacing::BeginFrame();
-		GameLoop::UpdateFrame();
-		GameLoop::NotePendingProfileSaves();
-
-		PollInputDevices();
-		TimedStep("input devices");
-
-		SCREENMAN->Draw();
-		TimedStep("drawing");
-
-		Screen *pTop = SCREENMAN != nullptr ? SCREENMAN->GetTopScreen() : nullptr;
-		const std::string sTop = pTop != nullptr ? pTop->GetName() : std::string();
-		HangWatchdog::FrameFinished(sTop);
-
-		if (sTop != g_sLastTopScreen)
-		{
-			g_sLastTopScreen = sTop;
-			g_iFramesToSkip = 1;
-			return;
-		}
-		if (g_iFramesToSkip >= 1)
-		{
-			--g_iFramesToSkip;
-			return;
-		}
-		if (QuitRequested)
-			return;
-
-		GameLoop::FrameReport report;
-		report.sTopScreen = sTop;
-		report.bTopIsGameplay = pTop != nullptr && pTop->GetScreenType() == Gameplay;
-		report.iElapsedUs = Now() - iFrameStart;
-		report.sSlowestStep = g_szSlowestStep;
-		report.iSlowestStepUs = g_iSlowestStepUs;
-		GameLoop::CheckSlowFrame(report);
+		GameLoop::ApplyGameAndThemeChange();
+		g_iFramesToSkip = 2;
 	}
+	else if (!g_sNewTheme.empty())
+	{
+		ApplyThemeChange();
+	}
+	ReactToWindowChanges();
+
+	const int iIdleLimit = g_iQuitAfterIdleSeconds.Get();
+	if (iIdleLimit > 0 && Now() - g_iIdleTimerUs > static_cast<uint64_t>(iIdleLimit) * 1000000)
+		QuitRequested = true;
+	TimedStep("theme and game changes");
+
+	FramePacing::BeginFrame();
+	GameLoop::UpdateFrame();
+	GameLoop::NotePendingProfileSaves();
+
+	PollInputDevices();
+	TimedStep("input devices");
+
+	SCREENMAN->Draw();
+	TimedStep("drawing");
+
+	Screen *pTop = SCREENMAN != nullptr ? SCREENMAN->GetTopScreen() : nullptr;
+	const std::string sTop = pTop != nullptr ? pTop->GetName() : std::string();
+	HangWatchdog::FrameFinished(sTop);
+
+	if (sTop != g_sLastTopScreen)
+	{
+		g_sLastTopScreen = sTop;
+		g_iFramesToSkip = 1;
+		return;
+	}
+	if (g_iFramesToSkip >= 1)
+	{
+		--g_iFramesToSkip;
+		return;
+	}
+	if (QuitRequested)
+		return;
+
+	GameLoop::FrameReport report;
+	report.sTopScreen = sTop;
+	report.bTopIsGameplay = pTop != nullptr && pTop->GetScreenType() == Gameplay;
+	report.iElapsedUs = Now() - iFrameStart;
+	report.sSlowestStep = g_szSlowestStep;
+	report.iSlowestStepUs = g_iSlowestStepUs;
+	GameLoop::CheckSlowFrame(report);
 }
 
 void GameLoop::SetClock(ClockFunction pClock)
