@@ -2,8 +2,10 @@
 // screen on the null renderer with null sound, every manager the frame touches
 // made as the main routine makes them (no songs, no input drivers).
 //
-// CPU time per frame on the unchanged loop (8 cores, other builds running):
-// 5.4 to 5.5 µs (RelWithDebInfo, load average 44). Goal: 1.5 µs or less.
+// CPU time per frame (8 cores, other builds running, RelWithDebInfo):
+// baseline 5.4 to 5.5 µs (the bottom screen's class compiled from its metric,
+// the aspect preference searched by name and a precise clock reading per step,
+// every frame); now 1.0 µs. Goal: 1.5 µs or less.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

@@ -8,6 +8,7 @@
 
 #include "LuaHelpers.h"
 #include "LuaManager.h"
+#include "PrefsManager.h"
 #include "RageDisplay.h"
 #include "RageException.h"
 #include "RageUtil.h"
@@ -63,7 +64,11 @@ namespace
 
 float ScreenDimensions::GetDisplayAspectRatio()
 {
-	const auto *preference = dynamic_cast<Preference<float> *>(IPreference::FindByName("DisplayAspectRatio"));
+	// Read every frame: the preferences manager's own preference when there is
+	// one, a search by name only without it.
+	const Preference<float> *preference = PREFSMAN != nullptr
+		? &PREFSMAN->m_fDisplayAspectRatio
+		: dynamic_cast<Preference<float> *>(IPreference::FindByName("DisplayAspectRatio"));
 	const float aspect = preference != nullptr ? preference->Get() : DEFAULT_ASPECT;
 	// 0 or less (or not a number) would give an endless or negative height.
 	return aspect > 0 ? aspect : DEFAULT_ASPECT;

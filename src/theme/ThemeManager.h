@@ -138,6 +138,10 @@ public:
 	static void UnregisterMetric(IThemeMetric *metric);
 	void ReloadAllMetrics();
 	void ClearAllMetrics();
+	// Goes up whenever the loaded metrics may change: a theme chain load, a
+	// metrics reload, a new or deleted theme manager. Facts worked out from
+	// metrics hold while it stays the same.
+	static unsigned GetMetricsGeneration();
 
 	// ---- Metric and string look-up ----
 	// Single-layer resolution through the "Fallback" groups read from
