@@ -492,6 +492,15 @@ unsigned ThemeManager::GetMetricsGeneration()
 	return g_iMetricsGeneration;
 }
 
+std::string ThemeManager::GetBaseThemeMetricRaw(const std::string &group, const std::string &name)
+{
+	IniFile metrics;
+	std::string value;
+	if (DoesThemeExist(BASE_THEME_NAME) && metrics.LoadFromPath(GetMetricsIniPath(BASE_THEME_NAME)))
+		metrics.GetValue(group, name, value);
+	return value;
+}
+
 void ThemeManager::ClearAllMetrics()
 {
 	if (g_Subscribers.m_pSubscribers == nullptr)
