@@ -59,6 +59,14 @@ namespace
 		return g_pClock != nullptr ? g_pClock() : GetMicrosecondsSinceStart();
 	}
 
+	// Step times only name the slowest step of a slow frame (250 ms or more)
+	// in whole milliseconds: read at the clock's tick, which costs a fraction
+	// of a precise reading and is taken about twenty times a frame.
+	uint64_t StepClock()
+	{
+		return g_pClock != nullptr ? g_pClock() : static_cast<uint64_t>(GetCoarseMonotonicMicroseconds());
+	}
+
 	std::string g_sNewGame;
 	std::string g_sNewTheme;
 
@@ -95,11 +103,7 @@ namespace
 	// apart by their "Class" metric.
 	bool BottomScreenIsProfileSave()
 	{
-		if (SCREENMAN == nullptr || SCREENMAN->GetNumScreens() == 0 || THEME == nullptr)
-			return false;
-		const Screen *pBottom = SCREENMAN->GetScreen(0);
-		return pBottom != nullptr && THEME->HasMetric(pBottom->GetName(), "Class") &&
-			   THEME->GetMetric(pBottom->GetName(), "Class") == "ScreenProfileSave";
+		return SCREENMAN != nullptr && SCREENMAN->GetBottomScreenClass() == "ScreenProfileSave";
 	}
 
 	// Seconds since the frame timer was last taken; restarts it.
@@ -113,7 +117,7 @@ namespace
 
 	void TimedStep(const char *szName)
 	{
-		const uint64_t iNow = Now();
+		const uint64_t iNow = StepClock();
 		const uint64_t iTook = iNow - g_iStepStartUs;
 		if (iTook > g_iSlowestStepUs)
 		{
@@ -246,67 +250,67 @@ namespace
 			g_iLastFPS = iFPS;
 		}
 	}
+}
 
-	void RunFrame()
+void GameLoop::RunFrame()
+{
+	const uint64_t iFrameStart = Now();
+	g_iStepStartUs = StepClock();
+	g_szSlowestStep = "";
+	g_iSlowestStepUs = 0;
+	HangWatchdog::FrameStarted();
+
+	if (!g_sNewGame.empty())
 	{
-		const uint64_t iFrameStart = Now();
-		g_iStepStartUs = iFrameStart;
-		g_szSlowestStep = "";
-		g_iSlowestStepUs = 0;
-		HangWatchdog::FrameStarted();
-
-		if (!g_sNewGame.empty())
-		{
-			GameLoop::ApplyGameAndThemeChange();
-			g_iFramesToSkip = 2;
-		}
-		else if (!g_sNewTheme.empty())
-		{
-			ApplyThemeChange();
-		}
-		ReactToWindowChanges();
-
-		const int iIdleLimit = g_iQuitAfterIdleSeconds.Get();
-		if (iIdleLimit > 0 && Now() - g_iIdleTimerUs > static_cast<uint64_t>(iIdleLimit) * 1000000)
-			QuitRequested = true;
-		TimedStep("theme and game changes");
-
-		FramePacing::BeginFrame();
-		GameLoop::UpdateFrame();
-		GameLoop::NotePendingProfileSaves();
-
-		PollInputDevices();
-		TimedStep("input devices");
-
-		SCREENMAN->Draw();
-		TimedStep("drawing");
-
-		Screen *pTop = SCREENMAN != nullptr ? SCREENMAN->GetTopScreen() : nullptr;
-		const std::string sTop = pTop != nullptr ? pTop->GetName() : std::string();
-		HangWatchdog::FrameFinished(sTop);
-
-		if (sTop != g_sLastTopScreen)
-		{
-			g_sLastTopScreen = sTop;
-			g_iFramesToSkip = 1;
-			return;
-		}
-		if (g_iFramesToSkip >= 1)
-		{
-			--g_iFramesToSkip;
-			return;
-		}
-		if (QuitRequested)
-			return;
-
-		GameLoop::FrameReport report;
-		report.sTopScreen = sTop;
-		report.bTopIsGameplay = pTop != nullptr && pTop->GetScreenType() == Gameplay;
-		report.iElapsedUs = Now() - iFrameStart;
-		report.sSlowestStep = g_szSlowestStep;
-		report.iSlowestStepUs = g_iSlowestStepUs;
-		GameLoop::CheckSlowFrame(report);
+		GameLoop::ApplyGameAndThemeChange();
+		g_iFramesToSkip = 2;
 	}
+	else if (!g_sNewTheme.empty())
+	{
+		ApplyThemeChange();
+	}
+	ReactToWindowChanges();
+
+	const int iIdleLimit = g_iQuitAfterIdleSeconds.Get();
+	if (iIdleLimit > 0 && Now() - g_iIdleTimerUs > static_cast<uint64_t>(iIdleLimit) * 1000000)
+		QuitRequested = true;
+	TimedStep("theme and game changes");
+
+	FramePacing::BeginFrame();
+	GameLoop::UpdateFrame();
+	GameLoop::NotePendingProfileSaves();
+
+	PollInputDevices();
+	TimedStep("input devices");
+
+	SCREENMAN->Draw();
+	TimedStep("drawing");
+
+	Screen *pTop = SCREENMAN != nullptr ? SCREENMAN->GetTopScreen() : nullptr;
+	const std::string sTop = pTop != nullptr ? pTop->GetName() : std::string();
+	HangWatchdog::FrameFinished(sTop);
+
+	if (sTop != g_sLastTopScreen)
+	{
+		g_sLastTopScreen = sTop;
+		g_iFramesToSkip = 1;
+		return;
+	}
+	if (g_iFramesToSkip >= 1)
+	{
+		--g_iFramesToSkip;
+		return;
+	}
+	if (QuitRequested)
+		return;
+
+	GameLoop::FrameReport report;
+	report.sTopScreen = sTop;
+	report.bTopIsGameplay = pTop != nullptr && pTop->GetScreenType() == Gameplay;
+	report.iElapsedUs = Now() - iFrameStart;
+	report.sSlowestStep = g_szSlowestStep;
+	report.iSlowestStepUs = g_iSlowestStepUs;
+	GameLoop::CheckSlowFrame(report);
 }
 
 void GameLoop::SetClock(ClockFunction pClock)

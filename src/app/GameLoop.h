@@ -9,6 +9,8 @@ namespace GameLoop
 {
 	// Runs frames until the platform hooks' quit flag is set.
 	void Run();
+	// One frame of the loop.
+	void RunFrame();
 	// One frame's timed update steps, in their fixed order.
 	void UpdateFrame();
 	void ApplyGameAndThemeChange();

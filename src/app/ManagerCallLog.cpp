@@ -1,11 +1,14 @@
 #include "ManagerCallLog.h"
 
+#include <atomic>
 #include <mutex>
 
 namespace
 {
 	std::mutex g_Lock;
-	bool g_bEnabled = false;
+	// Set under the lock; read without it first, so that a disabled log
+	// (every frame of the game) takes no lock.
+	std::atomic<bool> g_bEnabled{false};
 	std::vector<std::string> g_Entries;
 }
 
@@ -23,9 +26,18 @@ bool ManagerCallLog::IsEnabled()
 
 void ManagerCallLog::Record(const std::string &sEntry)
 {
+	if (!g_bEnabled.load(std::memory_order_relaxed))
+		return;
 	std::lock_guard<std::mutex> lock(g_Lock);
 	if (g_bEnabled)
 		g_Entries.push_back(sEntry);
+}
+
+void ManagerCallLog::Record(const char *szEntry)
+{
+	if (!g_bEnabled.load(std::memory_order_relaxed))
+		return;
+	Record(std::string(szEntry));
 }
 
 std::vector<std::string> ManagerCallLog::Take()

@@ -11,8 +11,9 @@ namespace ManagerCallLog
 {
 	void Enable(bool bEnabled);
 	bool IsEnabled();
-	// Appends the entry when enabled.
+	// Appends the entry when enabled; costs next to nothing when not.
 	void Record(const std::string &sEntry);
+	void Record(const char *szEntry);
 	std::vector<std::string> Take();
 	void Clear();
 }

@@ -50,6 +50,17 @@ namespace
 	std::set<std::string> g_GroupedScreenNames;
 	std::set<std::string> g_PersistedScreenNames;
 	std::string g_sBottomScreenName;
+	// Goes up at every change of the stack.
+	unsigned g_iStackChanges = 0;
+
+	// The bottom screen's class and the stack and metrics it was worked out for.
+	struct BottomScreenClass
+	{
+		bool bKnown = false;
+		unsigned iStackChanges = 0;
+		unsigned iMetricsGeneration = 0;
+		std::string sClass;
+	} g_BottomScreenClass;
 
 	using ScreenClassRegistry = std::map<std::string, CreateScreenFn>;
 	// Allocated by the first registration: registrations come from static
@@ -238,6 +249,7 @@ ScreenManager::~ScreenManager()
 		if (entry.bDeleteWhenPopped)
 			delete entry.pScreen;
 	g_ScreenStack.clear();
+	++g_iStackChanges;
 	DeletePreparedScreens();
 	for (Screen *pScreen : g_OverlayScreenList)
 		delete pScreen;
@@ -270,6 +282,24 @@ Screen *ScreenManager::GetScreen(int iIndex) const
 int ScreenManager::GetNumScreens() const
 {
 	return static_cast<int>(g_ScreenStack.size());
+}
+
+const std::string &ScreenManager::GetBottomScreenClass() const
+{
+	static const std::string s_sNone;
+	if (g_ScreenStack.empty() || THEME == nullptr)
+		return s_sNone;
+	BottomScreenClass &known = g_BottomScreenClass;
+	const unsigned iGeneration = ThemeManager::GetMetricsGeneration();
+	if (known.bKnown && known.iStackChanges == g_iStackChanges && known.iMetricsGeneration == iGeneration)
+		return known.sClass;
+	const std::string &sName = g_ScreenStack.front().pScreen->GetName();
+	known.sClass = THEME->HasMetric(sName, "Class") ? THEME->GetMetric(sName, "Class") : std::string();
+	known.bKnown = true;
+	known.iStackChanges = g_iStackChanges;
+	// The read itself may reload the metrics (a retried missing metric).
+	known.iMetricsGeneration = ThemeManager::GetMetricsGeneration();
+	return known.sClass;
 }
 
 bool ScreenManager::IsStackedAboveBase(const Screen *pScreen) const
@@ -378,6 +408,7 @@ void ScreenManager::PushScreen(const ScreenEntry &entry)
 	LOG->LogInfo("PushScreen: \"%s\"", pScreen->GetName().c_str());
 	LOG->SetKeyedLine("ScreenManager::TopScreen", "Top Screen: %s", pScreen->GetName().c_str());
 	g_ScreenStack.push_back(entry);
+	++g_iStackChanges;
 	BeginScreenWithThreadVariables(pScreen);
 	if (g_ScreenStack.size() == 1)
 		g_sBottomScreenName = pScreen->GetName();
@@ -391,6 +422,7 @@ ScreenMessage ScreenManager::PopTopScreen(bool bSendLoseFocus)
 		return SM_None;
 	ScreenEntry entry = g_ScreenStack.back();
 	g_ScreenStack.pop_back();
+	++g_iStackChanges;
 	Screen *pScreen = entry.pScreen;
 	if (bSendLoseFocus)
 		pScreen->HandleScreenMessage(SM_LoseFocus);
@@ -476,6 +508,7 @@ void ScreenManager::AddScreenUnderTop(const std::string &sScreenName)
 		return;
 	LOG->LogInfo("AddScreenUnderTop: \"%s\"", sScreenName.c_str());
 	g_ScreenStack.insert(g_ScreenStack.end() - 1, entry);
+	++g_iStackChanges;
 	BeginScreenWithThreadVariables(entry.pScreen);
 	SwitchToScreenBackground(sScreenName);
 	BroadcastScreenChanged();
@@ -489,6 +522,7 @@ bool ScreenManager::RemoveScreenUnderTop(int iDepth)
 	ScreenEntry entry = g_ScreenStack[static_cast<size_t>(iIndex)];
 	LOG->LogInfo("RemoveScreenUnderTop: \"%s\"", entry.pScreen->GetName().c_str());
 	g_ScreenStack.erase(g_ScreenStack.begin() + iIndex);
+	++g_iStackChanges;
 	entry.pScreen->EndScreen();
 	if (g_PersistedScreenNames.count(entry.pScreen->GetName()) != 0)
 	{

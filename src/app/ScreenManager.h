@@ -63,6 +63,10 @@ public:
 	Screen *GetTopScreen() const;
 	Screen *GetScreen(int iIndex) const;
 	int GetNumScreens() const;
+	// The bottom screen's "Class" metric as the theme gives it (not resolved);
+	// empty when the stack is empty or the metric is missing. Read again only
+	// after the stack or the theme's metrics change.
+	const std::string &GetBottomScreenClass() const;
 	bool IsStackedAboveBase(const Screen *pScreen) const;
 	bool AllowOperatorMenuButton() const;
 	void PostMessageToTopScreen(const ScreenMessage &sm, float fDelay);

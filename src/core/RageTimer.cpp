@@ -10,6 +10,7 @@ namespace
 {
 	bool g_bClockChosen = false;
 	clockid_t g_Clock = CLOCK_REALTIME;
+	bool g_bCoarseClock = false;
 	ClockFallbackCorrection g_Fallback;
 
 	// The first call happens while static data is set up, before any thread.
@@ -21,6 +22,9 @@ namespace
 		timespec ts;
 		if (clock_gettime(CLOCK_MONOTONIC, &ts) == 0)
 			g_Clock = CLOCK_MONOTONIC;
+		// Ticks of 10 ms or less; coarser would blur whole milliseconds.
+		g_bCoarseClock = g_Clock == CLOCK_MONOTONIC && clock_getres(CLOCK_MONOTONIC_COARSE, &ts) == 0 &&
+			ts.tv_sec == 0 && ts.tv_nsec <= 10000000;
 	}
 
 	// Seconds from (s2, us2) to (s1, us1), borrowing a second when needed.
@@ -66,6 +70,16 @@ int64_t GetMonotonicMicroseconds()
 	if (g_Clock == CLOCK_MONOTONIC)
 		return us;
 	return g_Fallback.Correct(us);
+}
+
+int64_t GetCoarseMonotonicMicroseconds()
+{
+	ChooseClock();
+	if (!g_bCoarseClock)
+		return GetMonotonicMicroseconds();
+	timespec ts;
+	clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+	return int64_t(ts.tv_sec) * 1000000 + int64_t(ts.tv_nsec) / 1000;
 }
 
 int GetTimeBaseClock()

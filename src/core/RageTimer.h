@@ -7,6 +7,10 @@
 // Microseconds of the chosen clock (CLOCK_MONOTONIC, or CLOCK_REALTIME corrected
 // so that it never runs backwards). Safe from every thread.
 int64_t GetMonotonicMicroseconds();
+// The same clock as of its last tick (a few milliseconds old at most), at a
+// fraction of the cost of a precise reading: for timings that need whole
+// milliseconds. The precise reading where the system has no coarse clock.
+int64_t GetCoarseMonotonicMicroseconds();
 // The clock behind GetMonotonicMicroseconds (CLOCK_MONOTONIC or CLOCK_REALTIME);
 // condition variables use it so that their deadlines share its scale.
 int GetTimeBaseClock();

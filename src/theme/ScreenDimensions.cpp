@@ -8,8 +8,10 @@
 
 #include "LuaHelpers.h"
 #include "LuaManager.h"
+#include "PrefsManager.h"
 #include "RageDisplay.h"
 #include "RageException.h"
+#include "RageLog.h"
 #include "RageUtil.h"
 #include "ThemeManager.h"
 #include "ThemeMetric.h"
@@ -35,14 +37,69 @@ namespace
 		return std::fabs(x) < 8388608.0f ? std::ceil(x) : x;
 	}
 
+	// Whole numbers past int's range (and values that are not numbers) are
+	// left alone rather than converted.
 	float Even(float x)
 	{
+		if (!(std::fabs(x) < 2147483648.0f))
+			return x;
 		const int i = static_cast<int>(x);
 		return static_cast<float>(i - i % 2);
 	}
 
-	float ThemeWidth() { return g_fThemeWidth.GetValue(); }
-	float ThemeHeight() { return g_fThemeHeight.GetValue(); }
+	int ToInt(float x)
+	{
+		if (std::isnan(x))
+			return 0;
+		return static_cast<int>(std::clamp(x, -2147483648.0f, 2147483520.0f));
+	}
+
+	bool UsableSize(float x)
+	{
+		return std::isfinite(x) && x > 0;
+	}
+
+	// Stand-ins for a theme size that is not a finite number above 0; set at
+	// every reload.
+	float g_fSubstituteWidth = 640;
+	float g_fSubstituteHeight = 480;
+
+	float ThemeSize(const ThemeMetric<float> &metric, float fSubstitute)
+	{
+		const float x = metric.GetValue();
+		return UsableSize(x) ? x : fSubstitute;
+	}
+
+	float ThemeWidth() { return ThemeSize(g_fThemeWidth, g_fSubstituteWidth); }
+	float ThemeHeight() { return ThemeSize(g_fThemeHeight, g_fSubstituteHeight); }
+
+	// The base theme's own value of a size metric when usable, else the default.
+	float BaseThemeSize(const char *szName, float fDefault)
+	{
+		if (THEME == nullptr)
+			return fDefault;
+		const std::string sValue = THEME->GetBaseThemeMetricRaw("Common", szName);
+		char *pEnd = nullptr;
+		const float x = std::strtof(sValue.c_str(), &pEnd);
+		return pEnd != sValue.c_str() && UsableSize(x) ? x : fDefault;
+	}
+
+	// Works out the stand-ins; one warning when the theme's size is unusable.
+	void CheckThemeSize()
+	{
+		const float w = g_fThemeWidth.IsLoaded() ? g_fThemeWidth.GetValue() : 0.0f;
+		const float h = g_fThemeHeight.IsLoaded() ? g_fThemeHeight.GetValue() : 0.0f;
+		if (UsableSize(w) && UsableSize(h))
+			return;
+		g_fSubstituteWidth = BaseThemeSize("ScreenWidth", 640);
+		g_fSubstituteHeight = BaseThemeSize("ScreenHeight", 480);
+		if (LOG != nullptr && THEME != nullptr && !THEME->GetCurThemeName().empty())
+			LOG->LogWarning("Theme \"%s\": \"Common\" \"ScreenWidth\" and \"ScreenHeight\" give %gx%g, not a size "
+							"above 0; using %gx%g",
+				THEME->GetCurThemeName().c_str(), static_cast<double>(w), static_cast<double>(h),
+				static_cast<double>(UsableSize(w) ? w : g_fSubstituteWidth),
+				static_cast<double>(UsableSize(h) ? h : g_fSubstituteHeight));
+	}
 
 	float PortraitWidth()
 	{
@@ -63,7 +120,11 @@ namespace
 
 float ScreenDimensions::GetDisplayAspectRatio()
 {
-	const auto *preference = dynamic_cast<Preference<float> *>(IPreference::FindByName("DisplayAspectRatio"));
+	// Read every frame: the preferences manager's own preference when there is
+	// one, a search by name only without it.
+	const Preference<float> *preference = PREFSMAN != nullptr
+		? &PREFSMAN->m_fDisplayAspectRatio
+		: dynamic_cast<Preference<float> *>(IPreference::FindByName("DisplayAspectRatio"));
 	const float aspect = preference != nullptr ? preference->Get() : DEFAULT_ASPECT;
 	// 0 or less (or not a number) would give an endless or negative height.
 	return aspect > 0 ? aspect : DEFAULT_ASPECT;
@@ -165,6 +226,7 @@ void ScreenDimensions::ReloadScreenDimensions()
 	g_fThemeWidth.Read();
 	g_fThemeHeight.Read();
 	g_bPortraitLetterboxMenus.Read();
+	CheckThemeSize();
 
 	SetFixedThemeSize(THEME != nullptr ? THEME->GetThemeWidth() : 0, THEME != nullptr ? THEME->GetThemeHeight() : 0);
 	if (DISPLAY != nullptr)
@@ -176,7 +238,7 @@ void ScreenDimensions::ReloadScreenDimensions()
 
 	const float width = GetScreenWidth();
 	const float height = GetScreenHeight();
-	const auto set = [](const char *name, float value) { LUA->SetGlobal(name, static_cast<int>(value)); };
+	const auto set = [](const char *name, float value) { LUA->SetGlobal(name, ToInt(value)); };
 	set("SCREEN_WIDTH", width);
 	set("SCREEN_HEIGHT", height);
 	set("SCREEN_LEFT", 0);
@@ -205,7 +267,7 @@ float ScreenSizePreference::GetSize() const
 
 std::string ScreenSizePreference::ToString() const
 {
-	return FormatString("%d", static_cast<int>(GetSize()));
+	return FormatString("%d", ToInt(GetSize()));
 }
 
 void ScreenSizePreference::PushValue(lua_State *L) const

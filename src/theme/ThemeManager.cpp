@@ -51,6 +51,7 @@ namespace
 	SubscriptionManager<IThemeMetric> g_Subscribers;
 
 	std::deque<std::string> g_ThemeChain;
+	unsigned g_iMetricsGeneration = 0;
 	std::map<std::string, ThemeManager::PathInfo> g_PathCache[NUM_ThemeElementCategory];
 
 	struct BuiltinMetricDefault
@@ -144,6 +145,7 @@ std::string PseudoLocalizeText(std::string text)
 ThemeManager::ThemeManager()
 {
 	THEME = this;
+	++g_iMetricsGeneration;
 	if (LUA == nullptr)
 		return;
 	lua_State *L = LUA->Get();
@@ -154,6 +156,7 @@ ThemeManager::ThemeManager()
 
 ThemeManager::~ThemeManager()
 {
+	++g_iMetricsGeneration;
 	g_ThemeChain.clear();
 	delete g_pLoadedThemeData;
 	g_pLoadedThemeData = nullptr;
@@ -430,6 +433,7 @@ void ThemeManager::LoadThemeChain(const std::string &themeName, const std::strin
 		g_pLoadedThemeData = new LoadedThemeData;
 	g_pLoadedThemeData->ClearAll();
 	g_ThemeChain.clear();
+	++g_iMetricsGeneration;
 
 	m_sCurThemeName = themeName;
 	m_sCurLanguage = language;
@@ -472,6 +476,7 @@ void ThemeManager::UnregisterMetric(IThemeMetric *metric)
 
 void ThemeManager::ReloadAllMetrics()
 {
+	++g_iMetricsGeneration;
 	if (g_Subscribers.m_pSubscribers == nullptr)
 		return;
 	// A metric's Read may construct or destroy other metric objects
@@ -480,6 +485,20 @@ void ThemeManager::ReloadAllMetrics()
 	for (IThemeMetric *metric : metrics)
 		if (g_Subscribers.m_pSubscribers->count(metric) != 0)
 			metric->Read();
+}
+
+unsigned ThemeManager::GetMetricsGeneration()
+{
+	return g_iMetricsGeneration;
+}
+
+std::string ThemeManager::GetBaseThemeMetricRaw(const std::string &group, const std::string &name)
+{
+	IniFile metrics;
+	std::string value;
+	if (DoesThemeExist(BASE_THEME_NAME) && metrics.LoadFromPath(GetMetricsIniPath(BASE_THEME_NAME)))
+		metrics.GetValue(group, name, value);
+	return value;
 }
 
 void ThemeManager::ClearAllMetrics()
@@ -1332,6 +1351,8 @@ void ThemeManager::RunAliasScript()
 
 void ThemeManager::RunScriptsMatching(const std::string &mask, bool useThemeFolders)
 {
+	// Scripts may redefine what metric expressions call.
+	++g_iMetricsGeneration;
 	const std::string savedName = m_sCurThemeName;
 	const std::vector<std::string> chain(g_ThemeChain.begin(), g_ThemeChain.end());
 	for (auto theme = chain.rbegin(); theme != chain.rend(); ++theme)

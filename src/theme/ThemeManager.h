@@ -138,6 +138,13 @@ public:
 	static void UnregisterMetric(IThemeMetric *metric);
 	void ReloadAllMetrics();
 	void ClearAllMetrics();
+	// Goes up whenever the loaded metrics may change: a theme chain load, a
+	// metrics reload, a new or deleted theme manager. Facts worked out from
+	// metrics hold while it stays the same.
+	static unsigned GetMetricsGeneration();
+	// The base theme's own metrics file's value of group/name, unevaluated;
+	// empty when it has none.
+	std::string GetBaseThemeMetricRaw(const std::string &group, const std::string &name);
 
 	// ---- Metric and string look-up ----
 	// Single-layer resolution through the "Fallback" groups read from

@@ -533,3 +533,20 @@ TEST_F(ScreenManagerTest, CancelUsesTheOutTransitionOnlyWhenTheMetricSaysSo)
 		EXPECT_EQ(Top(), "ScreenC") << "either way the screen goes to its previous screen; " << bOut;
 	}
 }
+
+TEST_F(ScreenManagerTest, BottomScreenClassFollowsTheStackAndTheMetrics)
+{
+	EXPECT_EQ(SCREENMAN->GetBottomScreenClass(), "") << "no screen yet";
+	SCREENMAN->SetNewScreen("ScreenC");
+	Update();
+	EXPECT_EQ(SCREENMAN->GetBottomScreenClass(), "RecordingScreen");
+
+	SCREENMAN->AddScreenUnderTop("ScreenMenu");
+	EXPECT_EQ(SCREENMAN->GetBottomScreenClass(), "ScreenWithMenuElementsSimple") << "a new bottom screen";
+
+	TestSupport::WriteOsFile(m_Dir / "Themes/Test/metrics.ini",
+		std::string(TEST_METRICS) + "\n[ScreenMenu]\nClass=\"ScreenProfileSave\"\n");
+	FILEMAN->FlushDirCache("");
+	THEME->ReloadMetrics();
+	EXPECT_EQ(SCREENMAN->GetBottomScreenClass(), "ScreenProfileSave") << "the class as the reloaded metrics give it";
+}

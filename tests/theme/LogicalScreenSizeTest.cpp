@@ -1,6 +1,8 @@
 #include "ThemeTestFixture.h"
 
+#include "RecentLogLines.h"
 #include "ScreenDimensions.h"
+#include "TestSupport.h"
 
 class LogicalScreenSizeTest : public ThemeFixture
 {
@@ -89,4 +91,65 @@ TEST_F(LogicalScreenSizeTest, ThemeWidthPreferenceReadsButRefusesToBeSet)
 	EXPECT_TRUE(width->IsNotSaved());
 	width->FromString("100");
 	EXPECT_EQ(width->ToString(), "854");
+}
+
+// A theme size that is not a finite number above 0 counts as absent: the base
+// theme's value stands in, with one warning per load, and the sizes stay whole.
+TEST_F(LogicalScreenSizeTest, UnusableThemeSizeTakesTheBaseThemesWithOneWarning)
+{
+	struct Case
+	{
+		const char *metrics; // the child theme's "Common" section
+		int width, height;   // on a 16:9 display, the base theme being 854x480
+	};
+	const Case cases[] = {
+		{"ScreenWidth=854\nScreenHeight=0\n", 854, 481},
+		{"ScreenWidth=854\nScreenHeight=-480\n", 854, 481},
+		{"ScreenWidth=854\nScreenHeight=0/0\n", 854, 481},
+		{"ScreenWidth=854\nScreenHeight=math.huge\n", 854, 481},
+		{"ScreenWidth=-math.huge\nScreenHeight=480\n", 854, 481},
+		{"ScreenWidth=0\nScreenHeight=0\n", 854, 481},
+		{"ScreenWidth=\"wide\"\nScreenHeight=480\n", 854, 481},
+	};
+	m_aspect.Set(16.0f / 9.0f);
+	for (const Case &c : cases)
+	{
+		WriteThemeFile("Themes/Child/metrics.ini", std::string("[Common]\n") + c.metrics);
+		TestSupport::RecentLogLines log;
+		THEME->SwitchThemeAndLanguage("Child", "en", false, true);
+		EXPECT_EQ(Global("SCREEN_WIDTH"), c.width) << c.metrics;
+		EXPECT_EQ(Global("SCREEN_HEIGHT"), c.height) << c.metrics;
+		EXPECT_EQ(Global("ASPECT_SCALE_FACTOR"), 0) << c.metrics;
+		EXPECT_EQ(log.Count("not a size above 0"), 1) << c.metrics;
+	}
+}
+
+TEST_F(LogicalScreenSizeTest, MissingEverywhereMeans640By480)
+{
+	// Neither the theme nor the base theme names a size: 640x480, widened to 16:9.
+	WriteThemeFile("Themes/_fallback/metrics.ini", "[Common]\nScreenWidth=0\n");
+	WriteThemeFile("Themes/Child/metrics.ini", "[Common]\n");
+	m_aspect.Set(16.0f / 9.0f);
+	TestSupport::RecentLogLines log;
+	THEME->SwitchThemeAndLanguage("Child", "en", false, true);
+	EXPECT_EQ(Global("SCREEN_WIDTH"), 854);
+	EXPECT_EQ(Global("SCREEN_HEIGHT"), 480);
+	EXPECT_EQ(log.Count("not a size above 0"), 1);
+}
+
+TEST_F(LogicalScreenSizeTest, ReproducerThemeWithNegativeHeightLoads)
+{
+	// The reproducer's "====" line stands where the theme's [Common] section begins.
+	std::string text = TestSupport::ReadOsFile(KORR_TEST_FIXTURES "/repro/metrics_negative_screen_height.txt");
+	const size_t at = text.find("====");
+	ASSERT_NE(at, std::string::npos);
+	text.replace(at, 4, "[Common]");
+	WriteThemeFile("Themes/Child/metrics.ini", text);
+	m_aspect.Set(16.0f / 9.0f);
+	TestSupport::RecentLogLines log;
+	THEME->SwitchThemeAndLanguage("Child", "en", false, true);
+	EXPECT_EQ(Global("SCREEN_WIDTH"), 854);
+	EXPECT_EQ(Global("SCREEN_HEIGHT"), 481);
+	EXPECT_EQ(log.Count("not a size above 0"), 1);
+	EXPECT_FLOAT_EQ(ScreenDimensions::GetRawScreenHeight(), 481.0f);
 }
