@@ -1,7 +1,9 @@
 // The main routine of every test binary. Death tests that end in the fatal
 // path re-execute this binary as the crash-report child, so the hooks object
 // (the report names the architecture) and the crash-handler arguments are
-// handled before GoogleTest reads its arguments.
+// handled before GoogleTest reads its arguments. Tests may put hooks of their
+// own in HOOKS; the one made here is owned here and freed before any exit, so
+// the leak checker of the sanitizer build has nothing to report.
 
 #include <gtest/gtest.h>
 
@@ -11,12 +13,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
 namespace
 {
 	const char *const DEFAULT_REPORT_NAME = "/korrindale-test-crashinfo-";
+
+	std::unique_ptr<ArchHooks> g_pHooks;
 
 	std::string DefaultReportPath(pid_t pid)
 	{
@@ -44,13 +49,16 @@ namespace
 			if (path.find(DEFAULT_REPORT_NAME) != std::string::npos)
 				std::remove(path.c_str());
 		}
+		HOOKS = nullptr;
+		g_pHooks.reset();
 		std::exit(0);
 	}
 }
 
 int main(int argc, char **argv)
 {
-	HOOKS = ArchHooks::Create();
+	g_pHooks.reset(ArchHooks::Create());
+	HOOKS = g_pHooks.get();
 	if (argc == 2 && std::string(argv[1]) == "--private-do-crash-handler")
 		RunCrashReportChild();
 	CrashHandlerHandleArgs(argc, argv);
@@ -62,7 +70,7 @@ int main(int argc, char **argv)
 	testing::InitGoogleTest(&argc, argv);
 	const int result = RUN_ALL_TESTS();
 	std::remove(reportPath.c_str());
-	delete HOOKS;
 	HOOKS = nullptr;
+	g_pHooks.reset();
 	return result;
 }
