@@ -329,6 +329,7 @@ namespace
 TEST_F(ScreensFixture, KeyboardTypesPastesWholeAndConfirmsOnlyWithEnter)
 {
 	INPUTMAN = new RageInput;
+	ArchHooks *pOldHooks = HOOKS;
 	HOOKS = new ClipboardHooks;
 	{
 		auto p = MakePlainEntry("a", 2);
@@ -356,7 +357,7 @@ TEST_F(ScreensFixture, KeyboardTypesPastesWholeAndConfirmsOnlyWithEnter)
 		EXPECT_FALSE(ScreenTextEntry::LastCancelled);
 	}
 	delete HOOKS;
-	HOOKS = nullptr;
+	HOOKS = pOldHooks;
 	delete INPUTMAN;
 	INPUTMAN = nullptr;
 }

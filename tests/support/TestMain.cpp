@@ -1,9 +1,8 @@
 // The main routine of every test binary. Death tests that end in the fatal
 // path re-execute this binary as the crash-report child, so the hooks object
 // (the report names the architecture) and the crash-handler arguments are
-// handled before GoogleTest reads its arguments. Tests may put hooks of their
-// own in HOOKS; the one made here is owned here and freed before any exit, so
-// the leak checker of the sanitizer build has nothing to report.
+// handled before GoogleTest reads its arguments. A test that puts hooks of its
+// own in HOOKS puts this object back afterwards, or it leaks.
 
 #include <gtest/gtest.h>
 
@@ -12,16 +11,24 @@
 #include "CrashHandlerChild.h"
 
 #include <cstdio>
+#include <dlfcn.h>
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+// Sanitizer build: libraries are never unloaded, so the leak checker can still
+// name the library behind an allocation at exit (Mesa unloads its driver when
+// the display closes, and tools/lsan.supp matches on library names).
+extern "C" int dlclose(void *) noexcept
+{
+	return 0;
+}
+#endif
 
 namespace
 {
 	const char *const DEFAULT_REPORT_NAME = "/korrindale-test-crashinfo-";
-
-	std::unique_ptr<ArchHooks> g_pHooks;
 
 	std::string DefaultReportPath(pid_t pid)
 	{
@@ -49,16 +56,13 @@ namespace
 			if (path.find(DEFAULT_REPORT_NAME) != std::string::npos)
 				std::remove(path.c_str());
 		}
-		HOOKS = nullptr;
-		g_pHooks.reset();
 		std::exit(0);
 	}
 }
 
 int main(int argc, char **argv)
 {
-	g_pHooks.reset(ArchHooks::Create());
-	HOOKS = g_pHooks.get();
+	HOOKS = ArchHooks::Create();
 	if (argc == 2 && std::string(argv[1]) == "--private-do-crash-handler")
 		RunCrashReportChild();
 	CrashHandlerHandleArgs(argc, argv);
@@ -70,7 +74,7 @@ int main(int argc, char **argv)
 	testing::InitGoogleTest(&argc, argv);
 	const int result = RUN_ALL_TESTS();
 	std::remove(reportPath.c_str());
+	delete HOOKS;
 	HOOKS = nullptr;
-	g_pHooks.reset();
 	return result;
 }
