@@ -1,7 +1,5 @@
 #include "CommandLineActions.h"
 
-#include <cstdlib>
-
 #include "DateTime.h"
 #include "LuaManager.h"
 #include "RageUtil.h"
@@ -33,7 +31,7 @@ bool ExportLuaInformation()
 	return bWritten;
 }
 
-void ProcessCommandLineActions()
+bool ProcessCommandLineActions()
 {
 	int argc;
 	char **argv;
@@ -46,6 +44,5 @@ void ProcessCommandLineActions()
 	const bool bExport = FindCommandLineOption("ExportLuaInformation");
 	if (bExport)
 		ExportLuaInformation();
-	if (bExport || FindCommandLineOption("version"))
-		std::exit(0);
+	return bExport || FindCommandLineOption("version");
 }

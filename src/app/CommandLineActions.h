@@ -1,7 +1,7 @@
 #pragma once
 // The command-line actions of start-up: the program's command line is filed
 // for the install overlay, and "ExportLuaInformation" and "version" end the
-// program at once.
+// program at once (the caller shuts down and returns).
 
 #include <string>
 #include <vector>
@@ -10,7 +10,8 @@
 // with the program path first; taken from the back.
 extern std::vector<std::vector<std::string>> PendingCommandLines;
 
-void ProcessCommandLineActions();
+// True when the program should end now.
+bool ProcessCommandLineActions();
 // Writes the description of the Lua interface to "Save/Lua.xml"; false when
 // the file could not be written.
 bool ExportLuaInformation();

@@ -383,7 +383,12 @@ int qv_main(int argc, char **argv)
 	NOTESKIN = new NoteSkinManager;
 	ChangeCurrentGame(ChooseStartGame());
 
-	ProcessCommandLineActions();
+	if (ProcessCommandLineActions())
+	{
+		DeleteAndClear(pLoadingWindow);
+		ShutdownGame();
+		return 0;
+	}
 	if (FindCommandLineOption("dopefish"))
 		GAMESTATE->m_bDopefish = true;
 	ShowLoadingWindowPictures(pLoadingWindow);

@@ -75,6 +75,7 @@ namespace
 		{
 			TestSupport::LuaManagersFixture::SetUp();
 			DISPLAY = &m_Display;
+			m_pOldHooks = HOOKS;
 			HOOKS = &m_Hooks;
 			SCREENMAN = new ScreenManager;
 			// The screen update needs a screen.
@@ -91,13 +92,14 @@ namespace
 		{
 			delete SCREENMAN;
 			SCREENMAN = nullptr;
-			HOOKS = nullptr;
+			HOOKS = m_pOldHooks;
 			DISPLAY = nullptr;
 			TestSupport::LuaManagersFixture::TearDown();
 		}
 
 		RecordingDisplay m_Display;
 		RecordingHooks m_Hooks;
+		ArchHooks *m_pOldHooks = nullptr;
 	};
 }
 

@@ -174,6 +174,7 @@ namespace
 TEST_F(GameLoopOrder, FocusChangeReleasesHeldButtonsAndRegainedFocusTellsMultiplayer)
 {
 	FocusHooks hooks;
+	ArchHooks *pOldHooks = HOOKS;
 	HOOKS = &hooks;
 	std::vector<std::string> calls = RunOneFrame();
 	EXPECT_FALSE(Contains(calls, "InputFilter::ResetAllDevices")) << "no change, no reaction";
@@ -193,7 +194,7 @@ TEST_F(GameLoopOrder, FocusChangeReleasesHeldButtonsAndRegainedFocusTellsMultipl
 	calls = RunOneFrame();
 	EXPECT_TRUE(Contains(calls, "InputFilter::ResetAllDevices"));
 	EXPECT_TRUE(Contains(calls, "MultiplayerManager::NetworkChanged"));
-	HOOKS = nullptr;
+	HOOKS = pOldHooks;
 }
 
 TEST_F(GameLoopOrder, ProfilesPendingAfterAStageAreSavedOnlyIfStillTheSame)

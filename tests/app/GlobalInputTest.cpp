@@ -64,6 +64,7 @@ namespace
 		void SetUp() override
 		{
 			TestSupport::PrefsManagerFixture::SetUp();
+			m_pOldHooks = HOOKS;
 			HOOKS = &m_Hooks;
 			GAMESTATE = new GameState;
 			SCREENMAN = new ScreenManager;
@@ -95,7 +96,7 @@ namespace
 			SCREENMAN = nullptr;
 			delete GAMESTATE;
 			GAMESTATE = nullptr;
-			HOOKS = nullptr;
+			HOOKS = m_pOldHooks;
 			TestSupport::PrefsManagerFixture::TearDown();
 		}
 
@@ -131,6 +132,7 @@ namespace
 
 		TestSupport::TempDir m_Dir;
 		PlainHooks m_Hooks;
+		ArchHooks *m_pOldHooks = nullptr;
 		RecordingScreen *m_pScreen = nullptr;
 	};
 }

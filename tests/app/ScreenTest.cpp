@@ -370,6 +370,7 @@ namespace
 TEST_F(ScreensFixture, KeyboardTypesPastesWholeAndConfirmsOnlyWithEnter)
 {
 	INPUTMAN = new RageInput;
+	ArchHooks *pOldHooks = HOOKS;
 	HOOKS = new ClipboardHooks;
 	{
 		auto p = MakePlainEntry("a", 2);
@@ -397,7 +398,7 @@ TEST_F(ScreensFixture, KeyboardTypesPastesWholeAndConfirmsOnlyWithEnter)
 		EXPECT_FALSE(ScreenTextEntry::LastCancelled);
 	}
 	delete HOOKS;
-	HOOKS = nullptr;
+	HOOKS = pOldHooks;
 	delete INPUTMAN;
 	INPUTMAN = nullptr;
 }

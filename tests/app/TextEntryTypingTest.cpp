@@ -33,6 +33,7 @@ namespace
 			new MessageManager;
 			INPUTFILTER = new InputFilter;
 			INPUTMAN = new RageInput;
+			m_pOldHooks = HOOKS;
 			HOOKS = new PasteHooks;
 			ScreenTextEntry::SetTextEntrySettings("Name?", "", 20);
 			m_pEntry = std::make_unique<ScreenTextEntry>();
@@ -45,7 +46,7 @@ namespace
 		{
 			m_pEntry.reset();
 			delete HOOKS;
-			HOOKS = nullptr;
+			HOOKS = m_pOldHooks;
 			delete INPUTMAN;
 			INPUTMAN = nullptr;
 			delete INPUTFILTER;
@@ -75,6 +76,7 @@ namespace
 		}
 
 		std::unique_ptr<ScreenTextEntry> m_pEntry;
+		ArchHooks *m_pOldHooks = nullptr;
 	};
 }
 

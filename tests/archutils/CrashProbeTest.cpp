@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -108,6 +109,13 @@ TEST_F(CrashProbe, SegvFromAnotherProcessWritesReportAndKills)
 
 TEST_F(CrashProbe, NullWriteNamesTheAddressAndTheCrashingFunction)
 {
+	// In the sanitizer build AddressSanitizer would take the fault first and
+	// end the probe with its own report; here the crash handler must see it.
+	// Builds without the sanitizer ignore the variable.
+	const char *asanOptions = std::getenv("ASAN_OPTIONS");
+	m_Child.SetEnv("ASAN_OPTIONS",
+		std::string(asanOptions != nullptr && *asanOptions != '\0' ? std::string(asanOptions) + ":" : "") +
+			"handle_segv=0");
 	const int status = Run("segv");
 	ASSERT_TRUE(WIFSIGNALED(status));
 	EXPECT_EQ(WTERMSIG(status), SIGKILL);

@@ -1,7 +1,8 @@
 // The main routine of every test binary. Death tests that end in the fatal
 // path re-execute this binary as the crash-report child, so the hooks object
 // (the report names the architecture) and the crash-handler arguments are
-// handled before GoogleTest reads its arguments.
+// handled before GoogleTest reads its arguments. A test that puts hooks of its
+// own in HOOKS puts this object back afterwards, or it leaks.
 
 #include <gtest/gtest.h>
 
@@ -10,9 +11,20 @@
 #include "CrashHandlerChild.h"
 
 #include <cstdio>
+#include <dlfcn.h>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+// Sanitizer build: libraries are never unloaded, so the leak checker can still
+// name the library behind an allocation at exit (Mesa unloads its driver when
+// the display closes, and tools/lsan.supp matches on library names).
+extern "C" int dlclose(void *) noexcept
+{
+	return 0;
+}
+#endif
 
 namespace
 {

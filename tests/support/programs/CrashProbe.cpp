@@ -92,7 +92,9 @@ namespace
 	}
 }
 
-int main(int argc, char *argv[])
+// The null write of "segv" must reach the crash handler: the undefined-behaviour
+// sanitizer's null check would end the probe first.
+__attribute__((no_sanitize("null"))) int main(int argc, char *argv[])
 {
 	const std::string mode = argc >= 2 ? argv[1] : "";
 	if (mode == "before-args")
