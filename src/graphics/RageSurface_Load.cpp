@@ -13,6 +13,10 @@ namespace
 {
 	constexpr int MAX_SIDE = 16384;
 	constexpr int64_t MAX_PIXELS = int64_t(64) << 20;
+	// No format packs more pixels than this into one byte of file (deflate,
+	// LZW and run-length coding all stay well below it), so a larger claim is
+	// a cut or forged file that would still cost the whole canvas to decode.
+	constexpr int64_t MAX_PIXELS_PER_BYTE = 16384;
 }
 
 RageSurface *RageSurface_Load::LoadFile(const std::string &sPath)
@@ -36,6 +40,13 @@ RageSurface *RageSurface_Load::LoadFile(const std::string &sPath)
 		if (LOG != nullptr)
 			LOG->LogWarning("Couldn't load %s: %dx%d is too large (at most %d pixels a side and %d megapixels)",
 				sPath.c_str(), iWidth, iHeight, MAX_SIDE, int(MAX_PIXELS >> 20));
+		return nullptr;
+	}
+	if (int64_t(iWidth) * iHeight > MAX_PIXELS_PER_BYTE * int64_t(sData.size()))
+	{
+		if (LOG != nullptr)
+			LOG->LogWarning("Couldn't load %s: %dx%d is more than a file of %d bytes can hold",
+				sPath.c_str(), iWidth, iHeight, iBytes);
 		return nullptr;
 	}
 	stbi_uc *pPixels = stbi_load_from_memory(pBytes, iBytes, &iWidth, &iHeight, &iChannels, 4);

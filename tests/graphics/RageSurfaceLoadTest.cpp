@@ -112,3 +112,20 @@ TEST_F(SurfaceLoadTest, UnreadableDataGivesTheDecoderReason)
 	EXPECT_EQ(RageSurface_Load::LoadFile("/junk.png"), nullptr);
 	EXPECT_EQ(log.Count("Couldn't load /junk.png: "), 1);
 }
+
+TEST_F(SurfaceLoadTest, CanvasLargerThanTheFileCanHoldIsRefusedBeforeDecoding)
+{
+	// A 17-byte TGA header claiming 5387 x 7806 pixels: decoding it took seconds.
+	Write("cut.tga", TestSupport::ReadOsFile(TestSupport::FixturePath("repro/image_tga_17byte_large_canvas.tga")));
+	TestSupport::RecentLogLines log;
+	const auto start = std::chrono::steady_clock::now();
+	EXPECT_EQ(RageSurface_Load::LoadFile("/cut.tga"), nullptr);
+	EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
+	EXPECT_EQ(log.Count("Couldn't load /cut.tga: 5387x7806 is more than a file of 17 bytes can hold"), 1);
+
+	// A real picture that compresses very well still loads.
+	WritePng("flat.png", 2048, 2048);
+	std::unique_ptr<RageSurface> img(RageSurface_Load::LoadFile("/flat.png"));
+	ASSERT_NE(img, nullptr);
+	EXPECT_EQ(img->w, 2048);
+}
