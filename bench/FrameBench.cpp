@@ -16,6 +16,7 @@
 
 #include "AnnouncerManager.h"
 #include "ArchHooks.h"
+#include "BenchSupport.h"
 #include "BluetoothManager.h"
 #include "Dialog.h"
 #include "FontManager.h"
@@ -81,19 +82,18 @@ namespace
 	public:
 		HeadlessGame()
 		{
-			std::string sTemplate = (fs::temp_directory_path() / "korr-framebench-XXXXXX").string();
-			m_Dir = mkdtemp(sTemplate.data());
+			const fs::path &dir = m_Dir.Path();
 			for (const char *szName : {"Data", "Themes", "NoteSkins"})
-				fs::copy(SourceFolder() / szName, m_Dir / szName, fs::copy_options::recursive);
-			WriteFile(m_Dir / "Portable.ini", "");
-			WriteFile(m_Dir / "Save/Preferences.ini",
+				fs::copy(SourceFolder() / szName, dir / szName, fs::copy_options::recursive);
+			WriteFile(dir / "Portable.ini", "");
+			WriteFile(dir / "Save/Preferences.ini",
 				"[Options]\nVideoRenderers=null\nLastSeenVideoDriver=OpenGL\nSoundDrivers=Null\nShowLoadingWindow=0\nLogToDisk=0\n");
 
 			Dialog::SetCountOnly(true);
 			HOOKS = ArchHooks::Create();
 			LUA = new LuaManager;
 			FILEMAN = new RageFileManager("");
-			FILEMAN->Mount("dir", m_Dir.string(), "/");
+			FILEMAN->Mount("dir", dir.string(), "/");
 			LOG = new RageLog;
 			PREFSMAN = new PrefsManager;
 			new MessageManager;
@@ -143,15 +143,13 @@ namespace
 			DISPLAY = nullptr;
 			delete HOOKS;
 			HOOKS = nullptr;
-			std::error_code error;
-			fs::remove_all(m_Dir, error);
 		}
 
 		HeadlessGame(const HeadlessGame &) = delete;
 		HeadlessGame &operator=(const HeadlessGame &) = delete;
 
 	private:
-		fs::path m_Dir;
+		BenchTempDir m_Dir{"korr-framebench"};
 	};
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "BenchSupport.h"
 #include "RageFileManager.h"
 #include "RageLog.h"
 
@@ -22,12 +23,8 @@ namespace
 	public:
 		LogSetup()
 		{
-			char pattern[] = "/tmp/korr-logbench-XXXXXX";
-			if (mkdtemp(pattern) == nullptr)
-				std::abort();
-			m_Root = pattern;
 			FILEMAN = new RageFileManager("");
-			FILEMAN->Mount("dir", m_Root.string(), "/Logs/");
+			FILEMAN->Mount("dir", m_Root.Path().string(), "/Logs/");
 			LOG = new RageLog;
 			LOG->SetMainFileEnabled(true);
 			LOG->SetInfoFileEnabled(true);
@@ -39,13 +36,11 @@ namespace
 			LOG = nullptr;
 			delete FILEMAN;
 			FILEMAN = nullptr;
-			std::error_code ignored;
-			fs::remove_all(m_Root, ignored);
 		}
-		const fs::path &Root() const { return m_Root; }
+		const fs::path &Root() const { return m_Root.Path(); }
 
 	private:
-		fs::path m_Root;
+		BenchTempDir m_Root{"korr-logbench"};
 	};
 
 	LogSetup &TheLog()

@@ -4,11 +4,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "RageFileManager.h"
 
 namespace fs = std::filesystem;
@@ -25,34 +25,28 @@ namespace
 	public:
 		Library()
 		{
-			char pattern[] = "/tmp/korr-vfsbench-XXXXXX";
-			if (mkdtemp(pattern) == nullptr)
-				std::abort();
-			m_Root = pattern;
 			for (int p = 0; p < PACKS; ++p)
 				for (int s = 0; s < SONGS_PER_PACK; ++s)
 				{
 					const fs::path song =
-						m_Root / ("Pack " + std::to_string(p)) / ("Song " + std::to_string(s));
+						Root() / ("Pack " + std::to_string(p)) / ("Song " + std::to_string(s));
 					fs::create_directories(song);
 					for (const char *name : SONG_FILES)
 						if (FILE *f = std::fopen((song / name).c_str(), "w"))
 							std::fclose(f);
 				}
 			FILEMAN = new RageFileManager("");
-			FILEMAN->Mount("dir", m_Root.string(), "/Songs/");
+			FILEMAN->Mount("dir", Root().string(), "/Songs/");
 		}
 		~Library()
 		{
 			delete FILEMAN;
 			FILEMAN = nullptr;
-			std::error_code ignored;
-			fs::remove_all(m_Root, ignored);
 		}
-		const fs::path &Root() const { return m_Root; }
+		const fs::path &Root() const { return m_Root.Path(); }
 
 	private:
-		fs::path m_Root;
+		BenchTempDir m_Root{"korr-vfsbench"};
 	};
 
 	Library &TheLibrary()

@@ -5,27 +5,17 @@
 
 #include <sys/wait.h>
 
-#include <filesystem>
 #include <string>
 
 #include "ChildProcess.h"
+#include "ProgramFolder.h"
 #include "TestSupport.h"
-
-namespace fs = std::filesystem;
 
 TEST(PackageStartRun, PackageHoldingABrokenArchiveIsSkippedAndTheGameStarts)
 {
 	TestSupport::TempDir dir;
-	const fs::path source = KORR_SOURCE_DIR;
-	const fs::path folder = dir.Path();
-	fs::copy_file(source / "korrindale", folder / "korrindale");
-	fs::permissions(folder / "korrindale", fs::perms::owner_all);
-	for (const char *szName : {"Data", "Themes", "NoteSkins"})
-		fs::copy(source / szName, folder / szName, fs::copy_options::recursive);
-	TestSupport::WriteOsFile(dir / "Portable.ini", "");
-	TestSupport::WriteOsFile(dir / "Save/Preferences.ini",
-		"[Options]\nVideoRenderers=null\nLastSeenVideoDriver=OpenGL\nSoundDrivers=Null\n"
-		"ShowLoadingWindow=0\nQuitAfterIdleSeconds=1\n");
+	TestSupport::CopyProgram(dir.Path());
+	TestSupport::WritePreferences(dir.Path(), TestSupport::HeadlessPreferences());
 	// Packages/sub/inner.zip inside; its member's data lies past its end.
 	TestSupport::WriteOsFile(dir / "Packages/outer.zip",
 		TestSupport::ReadOsFile(TestSupport::FixturePath("repro/zip_nested_package_outer.zip")));

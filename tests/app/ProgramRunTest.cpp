@@ -4,14 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "ChildProcess.h"
 #include "DecodedImage.h"
+#include "ProgramFolder.h"
+#include "ProgramRunFixture.h"
 #include "TestSupport.h"
 #include "XvfbServer.h"
 
@@ -19,43 +18,8 @@ namespace fs = std::filesystem;
 
 namespace
 {
-	class ProgramRun : public ::testing::Test
+	class ProgramRun : public TestSupport::ProgramRunFixture
 	{
-	protected:
-		void SetUp() override
-		{
-			const fs::path source = KORR_SOURCE_DIR;
-			const fs::path folder = m_Dir.Path();
-			fs::copy_file(source / "korrindale", folder / "korrindale");
-			fs::permissions(folder / "korrindale", fs::perms::owner_all);
-			for (const char *szName : {"Data", "Themes", "NoteSkins"})
-				fs::copy(source / szName, folder / szName, fs::copy_options::recursive);
-			TestSupport::WriteOsFile(m_Dir / "Portable.ini", "");
-			WritePreferences("QuitAfterIdleSeconds=1\n");
-		}
-
-		void WritePreferences(const std::string &sExtra)
-		{
-			TestSupport::WriteOsFile(m_Dir / "Save/Preferences.ini",
-				"[Options]\nVideoRenderers=null\nLastSeenVideoDriver=OpenGL\nSoundDrivers=Null\n"
-				"ShowLoadingWindow=0\n" + sExtra);
-		}
-
-		// Runs the game with the arguments; the exit status, or -1 when it did not exit.
-		int Run(const std::vector<std::string> &args)
-		{
-			std::vector<std::string> argv = {m_Dir / "korrindale"};
-			argv.insert(argv.end(), args.begin(), args.end());
-			m_Child.SetEnv("QV_NO_DIALOGS", "1");
-			m_Child.Start(argv);
-			const int status = m_Child.Wait();
-			return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-		}
-
-		std::string Log() const { return TestSupport::ReadOsFile(m_Dir / "Logs/log.txt"); }
-
-		TestSupport::TempDir m_Dir;
-		TestSupport::ChildProcess m_Child;
 	};
 }
 
@@ -89,7 +53,7 @@ TEST_F(ProgramRun, BadMetricArgumentIsFatal)
 
 TEST_F(ProgramRun, UnknownRendererIsFatalWithItsName)
 {
-	WritePreferences("VideoRenderers=bogus\n");
+	TestSupport::WritePreferences(m_Dir.Path(), TestSupport::HeadlessPreferences("", "bogus"));
 	EXPECT_EQ(Run({}), 1);
 	EXPECT_NE(Log().find("Unknown video renderer value: bogus"), std::string::npos);
 }

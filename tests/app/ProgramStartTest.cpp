@@ -4,16 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "ChildProcess.h"
+#include "ProgramFolder.h"
 #include "TestSupport.h"
-
-namespace fs = std::filesystem;
 
 namespace
 {
@@ -22,20 +18,12 @@ namespace
 	protected:
 		void SetUp() override
 		{
-			const fs::path source = KORR_SOURCE_DIR;
-			const fs::path folder = m_Dir.Path();
-			fs::copy_file(source / "korrindale", folder / "korrindale");
-			fs::permissions(folder / "korrindale", fs::perms::owner_all);
-			for (const char *szName : {"Data", "Themes", "NoteSkins"})
-				fs::copy(source / szName, folder / szName, fs::copy_options::recursive);
-			TestSupport::WriteOsFile(m_Dir / "Portable.ini", "");
+			TestSupport::CopyProgram(m_Dir.Path());
 		}
 
 		void WritePreferences(const std::string &sRenderers)
 		{
-			TestSupport::WriteOsFile(m_Dir / "Save/Preferences.ini",
-				"[Options]\nVideoRenderers=" + sRenderers +
-					"\nLastSeenVideoDriver=OpenGL\nSoundDrivers=Null\nShowLoadingWindow=0\nQuitAfterIdleSeconds=1\n");
+			TestSupport::WritePreferences(m_Dir.Path(), TestSupport::HeadlessPreferences("", sRenderers));
 		}
 
 		// Runs the game; the exit status, or -1 when it did not exit.
@@ -46,7 +34,7 @@ namespace
 			m_Child.Start(argv);
 			const int status = m_Child.Wait();
 			m_sStdout = m_Child.RestOfStdout();
-			return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+			return TestSupport::ExitStatus(status);
 		}
 
 		TestSupport::TempDir m_Dir;

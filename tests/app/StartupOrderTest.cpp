@@ -16,6 +16,7 @@
 #include "ChildProcess.h"
 #include "GameMain.h"
 #include "ManagerCallLog.h"
+#include "ProgramFolder.h"
 #include "TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -52,13 +53,8 @@ namespace
 	protected:
 		void SetUp() override
 		{
-			const fs::path source = KORR_SOURCE_DIR;
-			for (const char *szName : {"Data", "Themes", "NoteSkins"})
-				fs::copy(source / szName, m_Dir / szName, fs::copy_options::recursive);
-			TestSupport::WriteOsFile(m_Dir / "Portable.ini", "");
-			TestSupport::WriteOsFile(m_Dir / "Save/Preferences.ini",
-				"[Options]\nVideoRenderers=null\nLastSeenVideoDriver=OpenGL\nSoundDrivers=Null\n"
-				"ShowLoadingWindow=0\nQuitAfterIdleSeconds=1\n");
+			TestSupport::CopyProgramData(m_Dir.Path());
+			TestSupport::WritePreferences(m_Dir.Path(), TestSupport::HeadlessPreferences());
 			fs::copy_file(fs::read_symlink("/proc/self/exe"), m_Dir / "korrindale-test");
 		}
 

@@ -4,16 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "ChildProcess.h"
+#include "ProgramFolder.h"
+#include "ProgramRunFixture.h"
 #include "TestSupport.h"
-
-namespace fs = std::filesystem;
 
 namespace
 {
@@ -35,35 +31,14 @@ function SwitchToOtherTheme()
 end
 )";
 
-	class ThemeChangeRun : public ::testing::Test
+	class ThemeChangeRun : public TestSupport::ProgramRunFixture
 	{
 	protected:
 		void SetUp() override
 		{
-			const fs::path source = KORR_SOURCE_DIR;
-			const fs::path folder = m_Dir.Path();
-			fs::copy_file(source / "korrindale", folder / "korrindale");
-			fs::permissions(folder / "korrindale", fs::perms::owner_all);
-			for (const char *szName : {"Data", "Themes", "NoteSkins"})
-				fs::copy(source / szName, folder / szName, fs::copy_options::recursive);
-			TestSupport::WriteOsFile(m_Dir / "Portable.ini", "");
-			TestSupport::WriteOsFile(m_Dir / "Save/Preferences.ini",
-				"[Options]\nVideoRenderers=null\nLastSeenVideoDriver=OpenGL\nSoundDrivers=Null\n"
-				"ShowLoadingWindow=0\nQuitAfterIdleSeconds=1\nTheme=Korrindale\n");
+			ProgramRunFixture::SetUp();
+			TestSupport::WritePreferences(m_Dir.Path(), TestSupport::HeadlessPreferences("Theme=Korrindale\n"));
 		}
-
-		int Run()
-		{
-			m_Child.SetEnv("QV_NO_DIALOGS", "1");
-			m_Child.Start({m_Dir / "korrindale"});
-			const int status = m_Child.Wait();
-			return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-		}
-
-		std::string Log() const { return TestSupport::ReadOsFile(m_Dir / "Logs/log.txt"); }
-
-		TestSupport::TempDir m_Dir;
-		TestSupport::ChildProcess m_Child;
 	};
 
 	// Position of the text in the log, after the position given; npos when missing.

@@ -10,32 +10,15 @@
 #include "RageSurfaceUtils_Save.h"
 #include "RageSurface_Load.h"
 #include "RecentLogLines.h"
+#include "TempFolderAtRootFixture.h"
 #include "TestSupport.h"
 
 namespace
 {
 	// Picture files in a temporary folder mounted at "/".
-	class SurfaceLoadTest : public ::testing::Test
+	class SurfaceLoadTest : public TestSupport::TempFolderAtRootFixture
 	{
 	protected:
-		void SetUp() override
-		{
-			TestSupport::EnsureLog();
-			FILEMAN = new RageFileManager("");
-			ASSERT_TRUE(FILEMAN->Mount("dir", m_Dir.Path(), "/"));
-		}
-		void TearDown() override
-		{
-			delete FILEMAN;
-			FILEMAN = nullptr;
-		}
-
-		void Write(const std::string &name, const std::string &bytes)
-		{
-			TestSupport::WriteOsFile(m_Dir / name, bytes);
-			FILEMAN->FlushDirCache("/");
-		}
-
 		// A real PNG of the size, all pixels zero.
 		void WritePng(const std::string &name, int width, int height)
 		{
@@ -47,8 +30,6 @@ namespace
 			ASSERT_TRUE(RageSurfaceUtils::SavePNG(img.get(), f, error)) << error;
 			ASSERT_TRUE(f.Close());
 		}
-
-		TestSupport::TempDir m_Dir;
 	};
 
 	std::string U32BE(uint32_t v)

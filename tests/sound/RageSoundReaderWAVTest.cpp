@@ -2,6 +2,7 @@
 #include "RageFileManager.h"
 #include "RageSoundReader_FileReader.h"
 #include "RecentLogLines.h"
+#include "TempFolderAtRootFixture.h"
 #include "TestSupport.h"
 #include "WavFileBuilder.h"
 
@@ -15,35 +16,15 @@ using namespace WavFileBuilder;
 namespace
 {
 	// Sound files in a temporary folder mounted at "/".
-	class SoundFileTest : public ::testing::Test
+	class SoundFileTest : public TestSupport::TempFolderAtRootFixture
 	{
 	protected:
-		void SetUp() override
-		{
-			TestSupport::EnsureLog();
-			FILEMAN = new RageFileManager("");
-			ASSERT_TRUE(FILEMAN->Mount("dir", m_Dir.Path(), "/"));
-		}
-		void TearDown() override
-		{
-			delete FILEMAN;
-			FILEMAN = nullptr;
-		}
-
-		void Write(const std::string &name, const std::string &bytes)
-		{
-			TestSupport::WriteOsFile(m_Dir / name, bytes);
-			FILEMAN->FlushDirCache("/");
-		}
-
 		// The length in milliseconds, or -1 with `error` set.
 		static int Length(const std::string &path, std::string &error, bool *inMemory = nullptr)
 		{
 			std::unique_ptr<RageSoundReader> reader(RageSoundReader_FileReader::OpenFile(path, error, inMemory));
 			return reader ? reader->GetLength() : -1;
 		}
-
-		TestSupport::TempDir m_Dir;
 	};
 
 	// Microsoft ADPCM "fmt " extension: frames per block and the seven standard coefficient pairs.
