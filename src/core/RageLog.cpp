@@ -25,6 +25,13 @@ namespace
 
 	const std::string WARNING_SEPARATOR(41, '/');
 
+	// memcpy of an empty view: its data() may be null, which memcpy must not get.
+	void CopyBytes(char *to, std::string_view from)
+	{
+		if (!from.empty())
+			memcpy(to, from.data(), from.size());
+	}
+
 	// Fixed buffers for the crash path: written under "Log", read without locks.
 	constexpr size_t STATIC_LOG_SIZE = 32768;
 	char g_StaticLog[STATIC_LOG_SIZE];
@@ -60,8 +67,8 @@ namespace
 			g_bStaticLogFull = true;
 			return;
 		}
-		memcpy(g_StaticLog + g_iStaticLogFill, prefix.data(), prefix.size());
-		memcpy(g_StaticLog + g_iStaticLogFill + prefix.size(), text.data(), text.size());
+		CopyBytes(g_StaticLog + g_iStaticLogFill, prefix);
+		CopyBytes(g_StaticLog + g_iStaticLogFill + prefix.size(), text);
 		g_StaticLog[g_iStaticLogFill + length] = '\n';
 		g_iStaticLogFill += uint32_t(length + 1);
 	}
@@ -74,7 +81,7 @@ namespace
 		for (std::string_view piece : {stamp, prefix, text})
 		{
 			const size_t n = std::min(piece.size(), RECENT_LINE_SIZE - 1 - length);
-			memcpy(entry + length, piece.data(), n);
+			CopyBytes(entry + length, piece.substr(0, n));
 			length += n;
 		}
 		entry[length] = '\0';
