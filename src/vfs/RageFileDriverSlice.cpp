@@ -69,7 +69,11 @@ int RageFileDriverSlice::ReadInternal(void *buffer, size_t bytes)
 
 int RageFileDriverSlice::SeekInternal(int offset)
 {
-	ASSERT(offset >= 0);
+	if (offset < 0)
+	{
+		SetError("Invalid seek");
+		return -1;
+	}
 	const int ret = SeekSource(std::min(offset, m_iLength));
 	if (ret == -1)
 		return -1;

@@ -166,7 +166,7 @@ bool RageFileDriverZip::ReadEndRecord(int &totalEntries, int &directoryOffset)
 	ReadU16LE(*m_pZip, error); // entries on this disk
 	totalEntries = ReadU16LE(*m_pZip, error);
 	ReadU32LE(*m_pZip, error); // size of the central directory
-	directoryOffset = int(ReadU32LE(*m_pZip, error));
+	const uint32_t offset = ReadU32LE(*m_pZip, error);
 	const int commentLength = ReadU16LE(*m_pZip, error);
 	m_sComment = ReadExactString(*m_pZip, commentLength, error);
 	if (!error.empty())
@@ -174,6 +174,12 @@ bool RageFileDriverZip::ReadEndRecord(int &totalEntries, int &directoryOffset)
 		Warn(__LINE__, FormatString("%s: %s", m_sPath.c_str(), error.c_str()));
 		return false;
 	}
+	if (int64_t(offset) > int64_t(m_pZip->GetFileSize()))
+	{
+		Warn(__LINE__, FormatString("%s: the central directory lies past the end of the archive", m_sPath.c_str()));
+		return false;
+	}
+	directoryOffset = int(offset);
 	return true;
 }
 

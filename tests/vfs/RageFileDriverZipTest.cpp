@@ -63,6 +63,13 @@ TEST_F(ZipMountTest, BrokenArchivesMountEmptyWithTheirMessage)
 	fakeInComment.members = {{"a.txt", "a"}};
 	fakeInComment.comment = "PK\5\6" + std::string(18, '\0'); // the record nearest the end wins
 
+	ZipImage plain;
+	plain.members = {{"a.txt", "a"}};
+	std::string directoryPastTheEnd = plain.Build();
+	// The end record's central directory offset (its last field before the
+	// comment length), read as a negative int before.
+	directoryPastTheEnd.replace(directoryPastTheEnd.size() - 6, 4, "\x2A\x00\x00\xFE", 4);
+
 	struct Case
 	{
 		const char *name;
@@ -70,6 +77,7 @@ TEST_F(ZipMountTest, BrokenArchivesMountEmptyWithTheirMessage)
 		std::string message;
 	} cases[] = {
 		{"empty", ZipImage().Build(), "no files found in central file header"},
+		{"directory past the end", directoryPastTheEnd, "the central directory lies past the end of the archive"},
 		{"folder only", folderOnly.Build(), "no files found in central file header"},
 		{"not a zip", std::string(50000, 'x'), "couldn't find end of central directory record"},
 		{"signature in comment", fakeInComment.Build(), "no files found in central file header"},
@@ -211,4 +219,21 @@ TEST_F(ZipMountTest, ArchiveInsideAnArchiveChecksItsMembersToo)
 	EXPECT_FALSE(FILEMAN->IsADirectory("/Packages/sub/deeper"));
 	EXPECT_TRUE(Logged(log, "File \"Packages/sub/deeper/innermost.zip\" in \"/Packages/sub/inner.zip\" lies past the "
 				"end of the archive"));
+}
+
+TEST_F(ZipMountTest, ArchiveInsideAnArchiveWithItsDirectoryPastTheEndMountsEmpty)
+{
+	// Found by fuzzing: inner.zip, stored in the outer archive, names a central
+	// directory offset far past its end; seeking there through the member's
+	// slice failed an assertion.
+	TestSupport::WriteOsFile(m_Dir / "outer.zip", TestSupport::ReadOsFile(TestSupport::FixturePath(
+							      "repro/zip_nested_directory_offset_past_end.zip")));
+	FILEMAN->FlushDirCache("/data/");
+	ASSERT_TRUE(FILEMAN->Mount("zip", "/data/outer.zip", "/o/"));
+	ASSERT_TRUE(FILEMAN->IsAFile("/o/inner.zip"));
+
+	TestSupport::RecentLogLines log;
+	ASSERT_TRUE(FILEMAN->Mount("zip", "/o/inner.zip", "/i/"));
+	EXPECT_TRUE(List("/i/*").empty());
+	EXPECT_TRUE(Logged(log, "/o/inner.zip: the central directory lies past the end of the archive"));
 }
