@@ -390,7 +390,8 @@ void RageLog::Write(int flags, std::string_view text)
 		const std::string_view line = text.substr(begin, end - begin);
 		if (flags & LINE_INFO)
 		{
-			fwrite(prefix.data(), 1, prefix.size(), stdout);
+			if (!prefix.empty())
+				fwrite(prefix.data(), 1, prefix.size(), stdout);
 			fwrite(line.data(), 1, line.size(), stdout);
 			putchar('\n');
 			AddToStaticLog(prefix, line);
