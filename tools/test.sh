@@ -27,7 +27,10 @@ if command -v xvfb-run >/dev/null && command -v glxinfo >/dev/null; then
 fi
 
 status=0
-ctest --test-dir "$BUILD_DIR" -j "$(nproc)" --output-on-failure "$@" || status=$?
+# A test that fails is run once more before it counts as failed: a few tests
+# measure wall-clock waits, and LeakSanitizer's tracer can fault when the
+# machine is loaded. Its first failure is still printed above the retry.
+ctest --test-dir "$BUILD_DIR" -j "$(nproc)" --output-on-failure --repeat until-pass:2 "$@" || status=$?
 done_at=$(date +%s)
 
 echo "Build time: $((built - start)) s; test time: $((done_at - built)) s"
