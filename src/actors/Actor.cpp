@@ -1,130 +1,445 @@
 #include "Actor.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <cxxabi.h>
+#include <deque>
+#include <memory>
+#include <typeinfo>
 
 #include "lua.h"
 #include "lauxlib.h"
 
+#include "ActorFrame.h"
+#include "ActorUtil.h"
+#include "GameLoop.h"
 #include "LuaBinding.h"
 #include "LuaManager.h"
 #include "LuaScript.h"
-#include "GameLoop.h"
 #include "RageDisplay.h"
+#include "RageException.h"
 #include "RageShader.h"
+#include "RageUtil.h"
+#include "ScreenManager.h"
+#include "TouchActors.h"
+#include "XNode.h"
 
-Actor::Actor() : m_pLuaInstance(new LuaClass) {}
+static_assert(sizeof(ActorState) == 44 * sizeof(float), "an actor state is 44 floats");
+
+namespace
+{
+	using StateFloats = std::array<float, 44>;
+	StateFloats ToFloats(const ActorState &s)
+	{
+		StateFloats out;
+		std::memcpy(out.data(), &s, sizeof(s));
+		return out;
+	}
+
+	// Where the quaternion sits among the 44 floats.
+	constexpr size_t QUAT_FIRST = 6, QUAT_LAST = 9;
+
+	Actor *CreateHiddenActor()
+	{
+		return new HiddenActor;
+	}
+	struct RegisterHiddenActor
+	{
+		RegisterHiddenActor() { ActorUtil::Register("Actor", CreateHiddenActor); }
+	} g_RegisterHiddenActor;
+}
+
+bool ActorState::operator==(const ActorState &other) const
+{
+	return ToFloats(*this) == ToFloats(other);
+}
+
+void ActorState::MakeWeightedAverage(ActorState &out, const ActorState &from, const ActorState &to, float t)
+{
+	const StateFloats a = ToFloats(from), b = ToFloats(to);
+	StateFloats result;
+	for (size_t i = 0; i < result.size(); ++i)
+		result[i] = (i >= QUAT_FIRST && i <= QUAT_LAST) ? 0 : a[i] + (b[i] - a[i]) * t;
+	std::memcpy(&out, result.data(), sizeof(out));
+	SlerpQuaternion(out.quat, from.quat, to.quat, t);
+}
+
+Actor::QueuedTween::QueuedTween(const QueuedTween &other)
+	: dest(other.dest), pCurve(other.pCurve != nullptr ? other.pCurve->Copy() : nullptr), fTimeLeft(other.fTimeLeft),
+	  fDuration(other.fDuration), sCommandName(other.sCommandName), bNoRecurse(other.bNoRecurse),
+	  function(other.function), bWaitForNextFrame(other.bWaitForNextFrame), iFrameStamp(other.iFrameStamp)
+{
+}
+
+Actor::Actor() : m_pLuaInstance(new LuaClass)
+{
+	// The ctx table is its own metatable, so SetParent can point its
+	// "__index" at the parent's ctx.
+	lua_State *L = LUA->Get();
+	m_pLuaInstance->PushValue(L);
+	lua_newtable(L);
+	lua_pushvalue(L, -1);
+	lua_setmetatable(L, -2);
+	lua_setfield(L, -2, "ctx");
+	lua_pop(L, 1);
+	LUA->Release(L);
+	StopTweening();
+}
 
 Actor::Actor(const Actor &other)
-	: MessageSubscriber(other), m_bFirstUpdate(other.m_bFirstUpdate), m_bVisible(other.m_bVisible),
-	  m_Diffuse(other.m_Diffuse), m_pShader(other.m_pShader), m_sName(other.m_sName), m_Current(other.m_Current),
-	  m_Tweens(other.m_Tweens), m_fHibernateSecondsLeft(other.m_fHibernateSecondsLeft),
-	  m_iDrawOrder(other.m_iDrawOrder), m_bEffectOn(other.m_bEffectOn), m_fUnzoomedWidth(other.m_fUnzoomedWidth),
-	  m_fUnzoomedHeight(other.m_fUnzoomedHeight), m_Commands(other.m_Commands),
-	  m_pLuaInstance(new LuaClass(*other.m_pLuaInstance))
+	: MessageSubscriber(other), m_current(other.m_current), m_start(other.m_start),
+	  m_effectBuffer(other.m_effectBuffer), m_pLuaInstance(new LuaClass(*other.m_pLuaInstance)),
+	  m_sName(other.m_sName), m_sAltName(other.m_sAltName), m_pParent(other.m_pParent),
+	  m_pFakeParent(other.m_pFakeParent), m_baseRotation(other.m_baseRotation), m_baseScale(other.m_baseScale),
+	  m_fBaseAlpha(other.m_fBaseAlpha), m_internalDiffuse(other.m_internalDiffuse),
+	  m_internalGlow(other.m_internalGlow), m_size(other.m_size), m_bFirstUpdate(other.m_bFirstUpdate),
+	  m_fHorizAlign(other.m_fHorizAlign), m_fVertAlign(other.m_fVertAlign), m_iEffect(other.m_iEffect),
+	  m_fSecsIntoEffect(other.m_fSecsIntoEffect), m_fEffectDelta(other.m_fEffectDelta),
+	  m_fEffectRampUp(other.m_fEffectRampUp), m_fEffectHoldAtHalf(other.m_fEffectHoldAtHalf),
+	  m_fEffectRampDown(other.m_fEffectRampDown), m_fEffectHoldAtFull(other.m_fEffectHoldAtFull),
+	  m_fEffectHoldAtZero(other.m_fEffectHoldAtZero), m_fEffectOffset(other.m_fEffectOffset),
+	  m_fEffectPeriod(other.m_fEffectPeriod), m_EffectClock(other.m_EffectClock),
+	  m_bTweenUsesEffectDelta(other.m_bTweenUsesEffectDelta), m_bIgnoreTweenTimeLeft(other.m_bIgnoreTweenTimeLeft),
+	  m_bIgnoreParentColour(other.m_bIgnoreParentColour), m_bInputEnabled(other.m_bInputEnabled),
+	  m_bTouchPassthrough(other.m_bTouchPassthrough), m_bCapturesTouchDrags(other.m_bCapturesTouchDrags),
+	  m_inputPadding(other.m_inputPadding), m_bFrozen(other.m_bFrozen), m_UpdateFunction(other.m_UpdateFunction),
+	  m_bUpdateOnlyOnTweenStateChange(other.m_bUpdateOnlyOnTweenStateChange),
+	  m_bHaveLastState(other.m_bHaveLastState), m_lastState(other.m_lastState), m_lastSize(other.m_lastSize),
+	  m_effectColor1(other.m_effectColor1), m_effectColor2(other.m_effectColor2),
+	  m_vEffectMagnitude(other.m_vEffectMagnitude), m_bVisible(other.m_bVisible),
+	  m_bIsAnimating(other.m_bIsAnimating), m_fHibernateSecondsLeft(other.m_fHibernateSecondsLeft),
+	  m_fShadowLengthX(other.m_fShadowLengthX), m_fShadowLengthY(other.m_fShadowLengthY),
+	  m_ShadowColor(other.m_ShadowColor), m_iDrawOrder(other.m_iDrawOrder), m_BlendMode(other.m_BlendMode),
+	  m_ZTestMode(other.m_ZTestMode), m_CullMode(other.m_CullMode), m_texTranslate(other.m_texTranslate),
+	  m_bTextureWrapping(other.m_bTextureWrapping), m_bTextureFiltering(other.m_bTextureFiltering),
+	  m_pShader(other.m_pShader), m_bClearZBuffer(other.m_bClearZBuffer), m_bZWrite(other.m_bZWrite),
+	  m_fZBias(other.m_fZBias), m_bRateScaling(other.m_bRateScaling), m_Commands(other.m_Commands)
 {
+	ASSERT(other.m_pTempState == nullptr);
+	for (ActorFrame *pWrapper : other.m_WrapperStates)
+		m_WrapperStates.push_back(new ActorFrame(*pWrapper));
+	for (const QueuedTween *pTween : other.m_Tweens)
+		m_Tweens.push_back(new QueuedTween(*pTween));
 }
 
 Actor::~Actor()
 {
+	TouchActors::ForgetActor(this);
+	StopTweening();
 	UnsubscribeAll();
+	for (ActorFrame *&pWrapper : m_WrapperStates)
+	{
+		delete pWrapper;
+		pWrapper = nullptr;
+	}
 	delete m_pLuaInstance;
 }
 
-void Actor::BeginTweening(float fSeconds)
+Actor *Actor::Copy() const
 {
-	TweenState dest = DestTweenState();
-	m_Tweens.push_back({dest, std::max(fSeconds, 0.0f)});
+	return new Actor(*this);
 }
 
-void Actor::FinishTweening()
+void Actor::Swap(Actor &other)
 {
-	if (!m_Tweens.empty())
-		m_Current = m_Tweens.back().state;
-	m_Tweens.clear();
+	ASSERT(other.m_pTempState == nullptr);
+	m_pTempState = nullptr;
+	// Everything but the base's subscriptions: swap the members one by one by
+	// exchanging whole copies would re-subscribe, so list them.
+	using std::swap;
+	swap(m_current, other.m_current);
+	swap(m_start, other.m_start);
+	swap(m_effectBuffer, other.m_effectBuffer);
+	swap(m_pLuaInstance, other.m_pLuaInstance);
+	swap(m_sName, other.m_sName);
+	swap(m_sAltName, other.m_sAltName);
+	swap(m_pParent, other.m_pParent);
+	swap(m_pFakeParent, other.m_pFakeParent);
+	swap(m_WrapperStates, other.m_WrapperStates);
+	swap(m_baseRotation, other.m_baseRotation);
+	swap(m_baseScale, other.m_baseScale);
+	swap(m_fBaseAlpha, other.m_fBaseAlpha);
+	swap(m_internalDiffuse, other.m_internalDiffuse);
+	swap(m_internalGlow, other.m_internalGlow);
+	swap(m_size, other.m_size);
+	swap(m_Tweens, other.m_Tweens);
+	swap(m_bFirstUpdate, other.m_bFirstUpdate);
+	swap(m_fHorizAlign, other.m_fHorizAlign);
+	swap(m_fVertAlign, other.m_fVertAlign);
+	swap(m_iEffect, other.m_iEffect);
+	swap(m_fSecsIntoEffect, other.m_fSecsIntoEffect);
+	swap(m_fEffectDelta, other.m_fEffectDelta);
+	swap(m_fEffectRampUp, other.m_fEffectRampUp);
+	swap(m_fEffectHoldAtHalf, other.m_fEffectHoldAtHalf);
+	swap(m_fEffectRampDown, other.m_fEffectRampDown);
+	swap(m_fEffectHoldAtFull, other.m_fEffectHoldAtFull);
+	swap(m_fEffectHoldAtZero, other.m_fEffectHoldAtZero);
+	swap(m_fEffectOffset, other.m_fEffectOffset);
+	swap(m_fEffectPeriod, other.m_fEffectPeriod);
+	swap(m_EffectClock, other.m_EffectClock);
+	swap(m_bTweenUsesEffectDelta, other.m_bTweenUsesEffectDelta);
+	swap(m_bIgnoreTweenTimeLeft, other.m_bIgnoreTweenTimeLeft);
+	swap(m_bIgnoreParentColour, other.m_bIgnoreParentColour);
+	swap(m_bInputEnabled, other.m_bInputEnabled);
+	swap(m_bTouchPassthrough, other.m_bTouchPassthrough);
+	swap(m_bCapturesTouchDrags, other.m_bCapturesTouchDrags);
+	swap(m_inputPadding, other.m_inputPadding);
+	swap(m_bFrozen, other.m_bFrozen);
+	swap(m_UpdateFunction, other.m_UpdateFunction);
+	swap(m_bUpdateOnlyOnTweenStateChange, other.m_bUpdateOnlyOnTweenStateChange);
+	swap(m_bHaveLastState, other.m_bHaveLastState);
+	swap(m_lastState, other.m_lastState);
+	swap(m_lastSize, other.m_lastSize);
+	swap(m_effectColor1, other.m_effectColor1);
+	swap(m_effectColor2, other.m_effectColor2);
+	swap(m_vEffectMagnitude, other.m_vEffectMagnitude);
+	swap(m_bVisible, other.m_bVisible);
+	swap(m_bIsAnimating, other.m_bIsAnimating);
+	swap(m_fHibernateSecondsLeft, other.m_fHibernateSecondsLeft);
+	swap(m_fShadowLengthX, other.m_fShadowLengthX);
+	swap(m_fShadowLengthY, other.m_fShadowLengthY);
+	swap(m_ShadowColor, other.m_ShadowColor);
+	swap(m_iDrawOrder, other.m_iDrawOrder);
+	swap(m_BlendMode, other.m_BlendMode);
+	swap(m_ZTestMode, other.m_ZTestMode);
+	swap(m_CullMode, other.m_CullMode);
+	swap(m_texTranslate, other.m_texTranslate);
+	swap(m_bTextureWrapping, other.m_bTextureWrapping);
+	swap(m_bTextureFiltering, other.m_bTextureFiltering);
+	swap(m_pShader, other.m_pShader);
+	swap(m_pSavedShader, other.m_pSavedShader);
+	swap(m_bClearZBuffer, other.m_bClearZBuffer);
+	swap(m_bZWrite, other.m_bZWrite);
+	swap(m_fZBias, other.m_fZBias);
+	swap(m_bRateScaling, other.m_bRateScaling);
+	swap(m_Commands, other.m_Commands);
 }
 
-float Actor::GetTweenTimeLeft() const
+void Actor::InitState()
 {
-	float fSeconds = m_fHibernateSecondsLeft;
-	for (const QueuedTween &tween : m_Tweens)
-		fSeconds += tween.fSecondsLeft;
-	return fSeconds;
+	StopTweening();
+	m_pTempState = nullptr;
+	m_baseRotation = {0, 0, 0};
+	m_baseScale = {1, 1, 1};
+	m_fBaseAlpha = 1;
+	m_internalDiffuse = {1, 1, 1, 1};
+	m_internalGlow = {0, 0, 0, 0};
+	m_current.Init();
+	m_start.Init();
+	m_fHorizAlign = 0.5f;
+	m_fVertAlign = 0.5f;
+	m_iEffect = 0;
+	m_fSecsIntoEffect = 0;
+	m_fEffectDelta = 0;
+	m_fEffectRampUp = 0.5f;
+	m_fEffectHoldAtHalf = 0;
+	m_fEffectRampDown = 0.5f;
+	m_fEffectHoldAtFull = 0;
+	m_fEffectHoldAtZero = 0;
+	m_fEffectOffset = 0;
+	m_fEffectPeriod = 1;
+	m_EffectClock = 0;
+	m_effectColor1 = {1, 1, 1, 1};
+	m_effectColor2 = {1, 1, 1, 1};
+	m_vEffectMagnitude = {0, 0, 10};
+	m_bVisible = true;
+	m_bIsAnimating = true;
+	m_fHibernateSecondsLeft = 0;
+	m_fShadowLengthX = m_fShadowLengthY = 0;
+	m_ShadowColor = {0, 0, 0, 0.5f};
+	m_iDrawOrder = 0;
+	m_BlendMode = BlendMode_Normal;
+	m_ZTestMode = ZTestMode_Off;
+	m_CullMode = CullMode_None;
+	m_texTranslate = {0, 0};
+	m_bTextureWrapping = false;
+	m_bTextureFiltering = true;
+	m_bClearZBuffer = false;
+	m_bZWrite = false;
+	m_fZBias = 0;
 }
 
-void Actor::UpdateInternal(float fDeltaTime)
+void Actor::LoadFromNode(const XNode *pNode)
 {
-	while (!m_Tweens.empty())
-	{
-		QueuedTween &front = m_Tweens.front();
-		if (front.fSecondsLeft > fDeltaTime)
-		{
-			front.fSecondsLeft -= fDeltaTime;
-			return;
-		}
-		fDeltaTime -= front.fSecondsLeft;
-		m_Current = front.state;
-		m_Tweens.erase(m_Tweens.begin());
-	}
-}
-
-bool Actor::GetScreenRect(float &fLeft, float &fTop, float &fRight, float &fBottom) const
-{
-	if (m_fUnzoomedWidth <= 0 || m_fUnzoomedHeight <= 0)
-		return false;
-	const float fHalfWidth = m_fUnzoomedWidth * m_Current.fZoomX / 2;
-	const float fHalfHeight = m_fUnzoomedHeight * m_Current.fZoomY / 2;
-	fLeft = m_Current.fX - fHalfWidth;
-	fRight = m_Current.fX + fHalfWidth;
-	fTop = m_Current.fY - fHalfHeight;
-	fBottom = m_Current.fY + fHalfHeight;
-	return true;
-}
-
-void Actor::BlendTweenStates(TweenState &out, const TweenState &a, const TweenState &b, float f)
-{
-	auto blend = [f](float x, float y) { return x + (y - x) * f; };
-	out.fX = blend(a.fX, b.fX);
-	out.fY = blend(a.fY, b.fY);
-	out.fZ = blend(a.fZ, b.fZ);
-	out.fRotationZ = blend(a.fRotationZ, b.fRotationZ);
-	out.fZoomX = blend(a.fZoomX, b.fZoomX);
-	out.fZoomY = blend(a.fZoomY, b.fZoomY);
-	out.fDiffuseAlpha = blend(a.fDiffuseAlpha, b.fDiffuseAlpha);
-}
-
-void Actor::AddCommand(const std::string &sName, const AutoPtrCopyOnWrite<LuaReference> &cmd)
-{
-	static const std::string sSuffix = "Message";
-	if (sName.size() > sSuffix.size() && sName.compare(sName.size() - sSuffix.size(), sSuffix.size(), sSuffix) == 0)
-	{
-		const std::string sMessage = sName.substr(0, sName.size() - sSuffix.size());
-		if (!MessageManager::IsSubscribedToMessage(this, sMessage))
-			SubscribeToMessage(sMessage);
-	}
-	m_Commands[sName] = cmd;
-}
-
-void Actor::HandleMessage(const Message &msg)
-{
-	auto it = m_Commands.find(msg.IsBroadcast() ? msg.GetName() + "Message" : msg.GetName());
-	if (it == m_Commands.end() || !it->second.IsSet() || it->second->HoldsNil())
-		return;
-
+	static const std::string sCommandSuffix = "Command";
 	lua_State *L = LUA->Get();
-	it->second->PushValue(L);
-	PushSelf(L);
-	msg.PushParamTable(L);
-	std::string sError = "Error playing command:";
-	LuaRunFunctionOnStack(L, sError, 2, 0, true);
+	for (const auto &[sName, pValue] : pNode->GetAttrs())
+	{
+		if (sName.size() >= sCommandSuffix.size() &&
+			sName.compare(sName.size() - sCommandSuffix.size(), sCommandSuffix.size(), sCommandSuffix) == 0)
+		{
+			pValue->PushValue(L);
+			AutoPtrCopyOnWrite<LuaReference> cmd(new LuaReference);
+			cmd->TakeFromStack(L);
+			LUA->Release(L);
+			AddCommand(sName.substr(0, sName.size() - sCommandSuffix.size()), cmd, true);
+			L = LUA->Get();
+		}
+		else if (sName == "Name")
+			SetName(pValue->GetValue<std::string>());
+		else if (sName == "BaseRotationX")
+			m_baseRotation.x = pValue->GetValue<float>();
+		else if (sName == "BaseRotationY")
+			m_baseRotation.y = pValue->GetValue<float>();
+		else if (sName == "BaseRotationZ")
+			m_baseRotation.z = pValue->GetValue<float>();
+		else if (sName == "BaseZoomX")
+			m_baseScale.x = pValue->GetValue<float>();
+		else if (sName == "BaseZoomY")
+			m_baseScale.y = pValue->GetValue<float>();
+		else if (sName == "BaseZoomZ")
+			m_baseScale.z = pValue->GetValue<float>();
+	}
 	LUA->Release(L);
+
+	L = LUA->Get();
+	const int iTop = lua_gettop(L);
+	PushSelf(L);
+	lua_pushstring(L, "Init");
+	lua_rawget(L, -2);
+	if (lua_isfunction(L, -1))
+	{
+		PushSelf(L);
+		if (const XNodeValue *pText = pNode->GetAttr(XNode::TextAttributeName))
+			pText->PushValue(L);
+		else
+			lua_pushnil(L);
+		std::string sError = "Error running Init: ";
+		LuaRunFunctionOnStack(L, sError, 2, 0, true);
+	}
+	lua_settop(L, iTop);
+	LUA->Release(L);
+
+	PlayCommandNoRecurse(Message("Init"));
+}
+
+void Actor::SetParent(Actor *pParent)
+{
+	ASSERT(pParent != nullptr);
+	m_pParent = pParent;
+	lua_State *L = LUA->Get();
+	const int iTop = lua_gettop(L);
+	PushContext(L);
+	lua_pushstring(L, "__index");
+	pParent->PushContext(L);
+	lua_settable(L, -3);
+	lua_settop(L, iTop);
+	LUA->Release(L);
+}
+
+Actor *Actor::GetRoot()
+{
+	Actor *p = this;
+	while (p->m_pParent != nullptr)
+		p = p->m_pParent;
+	return p;
+}
+
+Actor *Actor::FindAncestor(const std::string &sName)
+{
+	for (Actor *p = this; p != nullptr; p = p->m_pParent)
+		if (p->m_sName == sName)
+			return p;
+	return nullptr;
+}
+
+Actor *Actor::FindDescendantByName(const std::string &sName)
+{
+	std::vector<Actor *> level{this};
+	while (!level.empty())
+	{
+		std::vector<Actor *> next;
+		for (Actor *pActor : level)
+		{
+			auto *pFrame = dynamic_cast<ActorFrame *>(pActor);
+			if (pFrame == nullptr)
+				continue;
+			const std::vector<Actor *> children = pFrame->GetChildren();
+			for (Actor *pChild : children)
+			{
+				if (pChild->m_sName == sName)
+					return pChild;
+				next.push_back(pChild);
+			}
+		}
+		level = std::move(next);
+	}
+	return nullptr;
+}
+
+Actor *Actor::Find(const std::string &sPath)
+{
+	std::vector<std::string> parts;
+	size_t start = 0;
+	for (;;)
+	{
+		const size_t slash = sPath.find('/', start);
+		parts.push_back(sPath.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+		if (slash == std::string::npos)
+			break;
+		start = slash + 1;
+	}
+
+	Actor *pCurrent = this;
+	bool bDescendant = false;
+	for (size_t i = 0; i < parts.size() && pCurrent != nullptr; ++i)
+	{
+		const std::string &sPart = parts[i];
+		if (sPart.empty())
+		{
+			if (i == 0)
+				pCurrent = pCurrent->GetRoot();
+			else
+				bDescendant = true;
+			continue;
+		}
+		if (sPart == ".")
+			continue;
+		if (sPart == "..")
+			pCurrent = pCurrent->m_pParent;
+		else if (sPart[0] == '~')
+			pCurrent = pCurrent->FindAncestor(sPart.substr(1));
+		else if (bDescendant)
+			pCurrent = pCurrent->FindDescendantByName(sPart);
+		else if (auto *pFrame = dynamic_cast<ActorFrame *>(pCurrent))
+			pCurrent = pFrame->GetChild(sPart);
+		else
+			pCurrent = nullptr;
+		bDescendant = false;
+	}
+	return pCurrent;
+}
+
+std::string Actor::GetLineage() const
+{
+	const char *szMangled = typeid(*this).name();
+	if (*szMangled == '*')
+		++szMangled;
+	int iStatus = 0;
+	std::unique_ptr<char, void (*)(void *)> demangled(abi::__cxa_demangle(szMangled, nullptr, nullptr, &iStatus), std::free);
+	const std::string sEntry =
+		FormatString("<type %s> %s", iStatus == 0 && demangled ? demangled.get() : szMangled, m_sName.c_str());
+	if (m_pParent == nullptr)
+		return sEntry;
+	return m_pParent->GetLineage() + "/" + sEntry;
+}
+
+void Actor::PushOrNil(lua_State *L, Actor *pActor)
+{
+	if (pActor == nullptr)
+		lua_pushnil(L);
+	else
+		pActor->PushSelf(L);
 }
 
 void Actor::PushSelf(lua_State *L)
 {
-	PushSelfAsClass(L, "Actor");
+	PushSelfAs(L, "Actor");
 }
 
-void Actor::PushSelfAsClass(lua_State *L, const char *szClassName)
+void Actor::PushSelfAs(lua_State *L, const char *szClassName)
 {
 	// A table keeps the metatable of its first push, so the most derived class
 	// must be the first one attached.
@@ -132,28 +447,293 @@ void Actor::PushSelfAsClass(lua_State *L, const char *szClassName)
 	LuaBinding::AttachClassMetatable(L, szClassName, this);
 }
 
+void Actor::PushContext(lua_State *L)
+{
+	m_pLuaInstance->PushValue(L);
+	lua_getfield(L, -1, "ctx");
+	lua_remove(L, -2);
+}
+
+ActorFrame *Actor::AddWrapperState()
+{
+	auto *pWrapper = new ActorFrame;
+	pWrapper->InitState();
+	if (m_WrapperStates.empty())
+		pWrapper->SetParent(this);
+	else
+		pWrapper->SetParent(m_WrapperStates.back());
+	m_WrapperStates.push_back(pWrapper);
+	return pWrapper;
+}
+
+void Actor::RemoveWrapperState(size_t i)
+{
+	ASSERT(i < m_WrapperStates.size());
+	delete m_WrapperStates[i];
+	m_WrapperStates.erase(m_WrapperStates.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+// Tweening.
+
+ActorState &Actor::DestTweenState()
+{
+	return m_Tweens.empty() ? m_current : m_Tweens.back()->dest;
+}
+
+void Actor::SetDiffuse(RageColor c)
+{
+	for (RageColor &corner : DestTweenState().diffuse)
+		corner = c;
+}
+
+void Actor::SetDiffuseAlpha(float f)
+{
+	for (RageColor &corner : DestTweenState().diffuse)
+		corner.a = f;
+}
+
+void Actor::BeginTweening(float fSeconds, ITween *pCurve)
+{
+	ASSERT(fSeconds >= 0);
+	if (m_Tweens.size() > 50)
+	{
+		ReportScriptErrorFmt("Tween overflow: \"%s\"; infinitely recursing ActorCommand?", GetLineage().c_str());
+		FinishTweening();
+	}
+	auto *pTween = new QueuedTween;
+	pTween->dest = DestTweenState();
+	pTween->pCurve = pCurve;
+	pTween->fTimeLeft = fSeconds;
+	pTween->fDuration = fSeconds;
+	m_Tweens.push_back(pTween);
+}
+
+void Actor::BeginTweening(float fSeconds, TweenType type)
+{
+	ASSERT(fSeconds >= 0);
+	BeginTweening(fSeconds, ITween::MakeByType(type));
+}
+
+void Actor::StopTweening()
+{
+	for (QueuedTween *pTween : m_Tweens)
+		delete pTween;
+	m_Tweens.clear();
+}
+
+void Actor::FinishTweening()
+{
+	if (!m_Tweens.empty())
+		m_current = m_Tweens.back()->dest;
+	// Actor's own stop: a frame's override must not reach the children here.
+	Actor::StopTweening();
+}
+
+void Actor::HurryTweening(float fFactor)
+{
+	for (QueuedTween *pTween : m_Tweens)
+	{
+		pTween->fTimeLeft *= fFactor;
+		pTween->fDuration *= fFactor;
+	}
+}
+
+float Actor::GetTweenTimeLeft() const
+{
+	float fSeconds = m_fHibernateSecondsLeft;
+	for (const QueuedTween *pTween : m_Tweens)
+		fSeconds += pTween->fTimeLeft;
+	return fSeconds;
+}
+
+void Actor::Sleep(float fSeconds)
+{
+	ASSERT(fSeconds >= 0);
+	BeginTweening(fSeconds, TWEEN_LINEAR);
+	BeginTweening(0, TWEEN_LINEAR);
+}
+
+void Actor::QueueCommand(const std::string &sName)
+{
+	BeginTweening(0, TWEEN_LINEAR);
+	m_Tweens.back()->sCommandName = sName;
+}
+
+void Actor::QueueCommandNoRecurse(const std::string &sName)
+{
+	QueueCommand(sName);
+	m_Tweens.back()->bNoRecurse = true;
+}
+
+void Actor::QueueMessage(const std::string &sName)
+{
+	QueueCommand("!" + sName);
+}
+
+void Actor::QueueFunction(const LuaReference &function)
+{
+	BeginTweening(0, TWEEN_LINEAR);
+	m_Tweens.back()->function = AutoPtrCopyOnWrite<LuaReference>(new LuaReference(function));
+}
+
+void Actor::QueueNextFrame()
+{
+	BeginTweening(0, TWEEN_LINEAR);
+	QueuedTween *pTween = m_Tweens.back();
+	pTween->bWaitForNextFrame = true;
+	if (m_Tweens.size() == 1)
+		pTween->iFrameStamp = ScreenManagerFrameCounter;
+}
+
+void Actor::UpdateTweening(float fSeconds)
+{
+	if (fSeconds < 0)
+	{
+		if (m_Tweens.empty())
+			return;
+		QueuedTween &front = *m_Tweens.front();
+		front.fTimeLeft += std::fabs(fSeconds);
+		const float fEased = front.pCurve->Tween(1 - front.fTimeLeft / front.fDuration);
+		ActorState::MakeWeightedAverage(m_current, m_start, front.dest, fEased);
+		OnTweenProgress(fEased);
+		return;
+	}
+
+	while (fSeconds > 0 && !m_Tweens.empty())
+	{
+		QueuedTween *pFront = m_Tweens.front();
+		if (pFront->bWaitForNextFrame)
+		{
+			if (pFront->iFrameStamp == -1)
+			{
+				pFront->iFrameStamp = ScreenManagerFrameCounter;
+				return;
+			}
+			if (pFront->iFrameStamp == ScreenManagerFrameCounter)
+				return;
+		}
+
+		const float fTimeLeftBefore = pFront->fTimeLeft;
+		const bool bStarting = fTimeLeftBefore == pFront->fDuration;
+		const std::string sCommand = pFront->sCommandName;
+		const bool bNoRecurse = pFront->bNoRecurse;
+		const AutoPtrCopyOnWrite<LuaReference> function = pFront->function;
+		const float fUsed = std::min(fSeconds, fTimeLeftBefore);
+		pFront->fTimeLeft -= fUsed;
+		fSeconds -= fUsed;
+
+		if (bStarting)
+		{
+			m_start = m_current;
+			OnTweenStart();
+		}
+		if (pFront->fTimeLeft != 0)
+		{
+			const float fEased = pFront->pCurve->Tween(1 - pFront->fTimeLeft / pFront->fDuration);
+			ActorState::MakeWeightedAverage(m_current, m_start, pFront->dest, fEased);
+			OnTweenProgress(fEased);
+		}
+		else
+		{
+			m_current = pFront->dest;
+			delete pFront;
+			m_Tweens.erase(m_Tweens.begin());
+			OnTweenEnd();
+		}
+
+		if (!bStarting)
+			continue;
+		if (function.IsSet())
+		{
+			lua_State *L = LUA->Get();
+			function->PushValue(L);
+			PushSelf(L);
+			std::string sError = "Error running queued function: ";
+			LuaRunFunctionOnStack(L, sError, 1, 0, true);
+			LUA->Release(L);
+		}
+		if (!sCommand.empty())
+		{
+			if (sCommand[0] != '!')
+			{
+				const Message msg(sCommand);
+				if (bNoRecurse)
+					PlayCommandNoRecurse(msg);
+				else
+					HandleMessage(msg);
+			}
+			else if (MESSAGEMAN != nullptr)
+				MESSAGEMAN->Broadcast(sCommand.substr(1));
+		}
+	}
+}
+
 void Actor::Update(float fDeltaTime)
 {
-	m_bFirstUpdate = false;
-	fDeltaTime *= GameLoop::GetUpdateRate();
+	const float fRate = GameLoop::GetUpdateRate();
+	if (fRate != 1 && !m_bRateScaling && fRate != 0)
+		fDeltaTime *= 1 / fRate;
+	ASSERT_M(fDeltaTime >= 0, FormatString("DeltaTime: %f", fDeltaTime));
+	if (m_bFrozen)
+		return;
 	if (m_fHibernateSecondsLeft > 0)
 	{
-		const float fSlept = std::min(m_fHibernateSecondsLeft, fDeltaTime);
-		m_fHibernateSecondsLeft -= fSlept;
-		fDeltaTime -= fSlept;
+		m_fHibernateSecondsLeft -= fDeltaTime;
 		if (m_fHibernateSecondsLeft > 0)
 			return;
+		fDeltaTime = -m_fHibernateSecondsLeft;
+		m_fHibernateSecondsLeft = 0;
 	}
+	for (ActorFrame *pWrapper : m_WrapperStates)
+		pWrapper->Update(fDeltaTime);
 	UpdateInternal(fDeltaTime);
+	if (m_UpdateFunction.IsSet() && !m_UpdateFunction.HoldsNil())
+		RunUpdateFunction(fDeltaTime);
 }
+
+void Actor::UpdateInternal(float fDeltaTime)
+{
+	m_bFirstUpdate = false;
+	// Least form of the effect clock: the timer.
+	m_fEffectDelta = fDeltaTime;
+	m_fSecsIntoEffect += fDeltaTime;
+	UpdateTweening(m_bTweenUsesEffectDelta ? m_fEffectDelta : fDeltaTime);
+}
+
+void Actor::RunUpdateFunction(float fDeltaTime)
+{
+	lua_State *L = LUA->Get();
+	m_UpdateFunction.PushValue(L);
+	PushSelf(L);
+	lua_pushnumber(L, fDeltaTime);
+	std::string sError = "Error running update function: ";
+	LuaRunFunctionOnStack(L, sError, 2, 0, true);
+	LUA->Release(L);
+}
+
+// Drawing.
 
 void Actor::Draw()
 {
-	if (!m_bVisible || m_fHibernateSecondsLeft > 0)
+	if (!m_bVisible || m_fHibernateSecondsLeft > 0 || ShouldSkipDraw())
 		return;
+	ComputeDrawnState();
 	BeginDraw();
 	DrawPrimitives();
 	EndDraw();
+	m_pTempState = nullptr;
+	AfterDraw();
+}
+
+void Actor::ComputeDrawnState()
+{
+	m_pTempState = &m_current;
+}
+
+void Actor::AfterDraw()
+{
+	m_internalDiffuse = {1, 1, 1, 1};
+	m_internalGlow.a = 0;
 }
 
 void Actor::BeginDraw()
@@ -164,6 +744,10 @@ void Actor::BeginDraw()
 	DISPLAY->SetShader(m_pShader);
 }
 
+void Actor::ApplyRenderStates() {}
+
+void Actor::ApplyTextureStates() {}
+
 void Actor::EndDraw()
 {
 	if (m_pShader == nullptr || DISPLAY == nullptr)
@@ -172,12 +756,86 @@ void Actor::EndDraw()
 	m_pSavedShader = nullptr;
 }
 
+// Geometry.
+
+bool Actor::GetScreenRect(float &fLeft, float &fTop, float &fRight, float &fBottom) const
+{
+	if (m_size.x <= 0 || m_size.y <= 0)
+		return false;
+	const float fHalfWidth = GetZoomedWidth() / 2;
+	const float fHalfHeight = GetZoomedHeight() / 2;
+	fLeft = m_current.fX - fHalfWidth;
+	fRight = m_current.fX + fHalfWidth;
+	fTop = m_current.fY - fHalfHeight;
+	fBottom = m_current.fY + fHalfHeight;
+	return true;
+}
+
 void Actor::StretchTo(float fLeft, float fTop, float fRight, float fBottom)
 {
-	m_Current.fX = (fLeft + fRight) / 2;
-	m_Current.fY = (fTop + fBottom) / 2;
-	m_Current.fZoomX = fRight - fLeft;
-	m_Current.fZoomY = fBottom - fTop;
+	m_current.fX = (fLeft + fRight) / 2;
+	m_current.fY = (fTop + fBottom) / 2;
+	m_current.fZoomX = (fRight - fLeft) / (m_size.x != 0 ? m_size.x : 1);
+	m_current.fZoomY = (fBottom - fTop) / (m_size.y != 0 ? m_size.y : 1);
+}
+
+// Commands.
+
+void Actor::AddCommand(const std::string &sName, const AutoPtrCopyOnWrite<LuaReference> &cmd, bool bWarnIfDuplicate)
+{
+	if (bWarnIfDuplicate && HasCommand(sName))
+		ReportScriptErrorFmt("Actor \"%s\" has more than one definition for the \"%s\" command; only the last one is used.",
+			GetLineage().c_str(), sName.c_str());
+	static const std::string sSuffix = "Message";
+	if (sName.size() > sSuffix.size() && sName.compare(sName.size() - sSuffix.size(), sSuffix.size(), sSuffix) == 0)
+	{
+		const std::string sMessage = sName.substr(0, sName.size() - sSuffix.size());
+		if (!MessageManager::IsSubscribedToMessage(this, sMessage))
+			SubscribeToMessage(sMessage);
+	}
+	m_Commands[sName] = cmd;
+}
+
+const LuaReference *Actor::GetCommand(const std::string &sName) const
+{
+	auto it = m_Commands.find(sName);
+	if (it == m_Commands.end() || !it->second.IsSet())
+		return nullptr;
+	return it->second.Get();
+}
+
+void Actor::HandleMessage(const Message &msg)
+{
+	PlayCommandNoRecurse(msg);
+}
+
+void Actor::PlayCommandNoRecurse(const Message &msg)
+{
+	const LuaReference *pCmd = GetCommand(msg.IsBroadcast() ? msg.GetName() + "Message" : msg.GetName());
+	if (pCmd == nullptr || pCmd->HoldsNil())
+		return;
+
+	lua_State *L = LUA->Get();
+	pCmd->PushValue(L);
+	PushSelf(L);
+	msg.PushParamTable(L);
+	std::string sError = "Error playing command:";
+	LuaRunFunctionOnStack(L, sError, 2, 0, true);
+	LUA->Release(L);
+}
+
+void Actor::RunCommands(const LuaReference &cmd, const LuaReference *pParams)
+{
+	lua_State *L = LUA->Get();
+	cmd.PushValue(L);
+	PushSelf(L);
+	if (pParams != nullptr)
+		pParams->PushValue(L);
+	else
+		lua_pushnil(L);
+	std::string sError = "Error running command: ";
+	LuaRunFunctionOnStack(L, sError, 2, 0, true);
+	LUA->Release(L);
 }
 
 // The Lua methods the Lua layer's users need so far.
@@ -191,7 +849,9 @@ public:
 	}
 	static int linear(Actor *p, lua_State *L)
 	{
-		p->BeginTweening(LuaReadNonNegativeFloat(L, 1));
+		// A NaN passes the argument check; as a length it would be fatal.
+		const float fSeconds = LuaReadNonNegativeFloat(L, 1);
+		p->BeginTweening(std::isnan(fSeconds) ? 0 : fSeconds, TWEEN_LINEAR);
 		COMMON_RETURN_SELF;
 	}
 	static int x(Actor *p, lua_State *L)
@@ -211,14 +871,14 @@ public:
 	}
 	static int zoom(Actor *p, lua_State *L)
 	{
-		float f = static_cast<float>(luaL_checknumber(L, 1));
-		p->DestTweenState().fZoomX = f;
-		p->DestTweenState().fZoomY = f;
+		const float f = static_cast<float>(luaL_checknumber(L, 1));
+		ActorState &dest = p->DestTweenState();
+		dest.fZoomX = dest.fZoomY = dest.fZoomZ = f;
 		COMMON_RETURN_SELF;
 	}
 	static int diffusealpha(Actor *p, lua_State *L)
 	{
-		p->DestTweenState().fDiffuseAlpha = static_cast<float>(luaL_checknumber(L, 1));
+		p->SetDiffuseAlpha(static_cast<float>(luaL_checknumber(L, 1)));
 		COMMON_RETURN_SELF;
 	}
 	static int rotationz(Actor *p, lua_State *L)
@@ -256,9 +916,9 @@ public:
 		p->SetShader(lua_isnoneornil(L, 1) ? nullptr : Luna<RageShader>::check(L, 1));
 		COMMON_RETURN_SELF;
 	}
-	static int GetParent(Actor *, lua_State *L)
+	static int GetParent(Actor *p, lua_State *L)
 	{
-		lua_pushnil(L);
+		Actor::PushOrNil(L, p->GetParent());
 		return 1;
 	}
 
