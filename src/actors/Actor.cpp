@@ -15,6 +15,7 @@
 #include "ActorFrame.h"
 #include "ActorUtil.h"
 #include "GameLoop.h"
+#include "Preference.h"
 #include "LuaBinding.h"
 #include "LuaManager.h"
 #include "LuaScript.h"
@@ -713,21 +714,148 @@ void Actor::RunUpdateFunction(float fDeltaTime)
 
 // Drawing.
 
+namespace
+{
+	bool IsDrawnStateVisible(const ActorState &s)
+	{
+		for (const RageColor &c : s.diffuse)
+			if (c.a > 0)
+				return true;
+		return s.glow.a > 0;
+	}
+
+	// Whether an actor may draw at all this frame.
+	bool MayDraw(Actor &actor)
+	{
+		return actor.GetVisible() && actor.GetHibernate() <= 0 && !actor.ShouldSkipDraw();
+	}
+}
+
+Preference<bool> Actor::g_bShowMasks("ShowMasks", false);
+
 void Actor::Draw()
 {
-	if (!m_bVisible || m_fHibernateSecondsLeft > 0 || ShouldSkipDraw())
+	// Nothing to draw on before the renderer exists.
+	if (!MayDraw(*this) || DISPLAY == nullptr)
 		return;
-	ComputeDrawnState();
-	BeginDraw();
-	DrawPrimitives();
-	EndDraw();
+
+	bool bFakeParentBegun = false;
+	if (m_pFakeParent != nullptr)
+	{
+		if (!MayDraw(*m_pFakeParent))
+			return;
+		m_pFakeParent->ComputeDrawnState();
+		if (!IsDrawnStateVisible(*m_pFakeParent->m_pTempState))
+		{
+			m_pFakeParent->AfterDraw();
+			m_pFakeParent->m_pTempState = nullptr;
+			return;
+		}
+		m_pFakeParent->BeginDraw();
+		bFakeParentBegun = true;
+	}
+
+	// Wrappers from the outermost in; iBegun counts those begun from the outside.
+	size_t iBegun = 0;
+	Actor *pComputedNotBegun = nullptr;
+	bool bStopped = false;
+	for (size_t i = m_WrapperStates.size(); i-- > 0;)
+	{
+		Actor *pWrapper = static_cast<Actor *>(m_WrapperStates[i]);
+		if (!MayDraw(*pWrapper))
+		{
+			bStopped = true;
+			break;
+		}
+		pWrapper->ComputeDrawnState();
+		if (!IsDrawnStateVisible(*pWrapper->m_pTempState))
+		{
+			pComputedNotBegun = pWrapper;
+			bStopped = true;
+			break;
+		}
+		pWrapper->BeginDraw();
+		++iBegun;
+		Actor *pInner = i > 0 ? static_cast<Actor *>(m_WrapperStates[i - 1]) : this;
+		pInner->m_internalDiffuse = pWrapper->m_pTempState->diffuse[0];
+		pInner->m_internalGlow = pWrapper->m_pTempState->glow;
+	}
+
+	if (!bStopped)
+	{
+		ComputeDrawnState();
+		ASSERT(m_pTempState != nullptr);
+		if (IsDrawnStateVisible(*m_pTempState))
+		{
+			BeginDraw();
+			DrawPrimitives();
+			EndDraw();
+		}
+		AfterDraw();
+	}
+	if (pComputedNotBegun != nullptr)
+	{
+		pComputedNotBegun->AfterDraw();
+		pComputedNotBegun->m_pTempState = nullptr;
+	}
+	// Undo the begun wrappers, innermost first.
+	const size_t iFirstBegun = m_WrapperStates.size() - iBegun;
+	for (size_t i = iFirstBegun; i < m_WrapperStates.size(); ++i)
+	{
+		Actor *pWrapper = static_cast<Actor *>(m_WrapperStates[i]);
+		pWrapper->EndDraw();
+		pWrapper->AfterDraw();
+		pWrapper->m_pTempState = nullptr;
+	}
+	if (bFakeParentBegun)
+	{
+		m_pFakeParent->EndDraw();
+		m_pFakeParent->AfterDraw();
+		m_pFakeParent->m_pTempState = nullptr;
+	}
 	m_pTempState = nullptr;
-	AfterDraw();
 }
 
 void Actor::ComputeDrawnState()
 {
 	m_pTempState = &m_current;
+	auto useBuffer = [this] {
+		if (m_pTempState != &m_effectBuffer)
+		{
+			m_effectBuffer = m_current;
+			m_pTempState = &m_effectBuffer;
+		}
+	};
+	if (m_iEffect != 0)
+	{
+		useBuffer();
+		ApplyEffect(m_effectBuffer);
+	}
+	if (m_fBaseAlpha != 1)
+		m_internalDiffuse.a *= m_fBaseAlpha;
+	const RageColor &d = m_internalDiffuse;
+	if (d.r != 1 || d.g != 1 || d.b != 1 || d.a != 1)
+	{
+		useBuffer();
+		for (RageColor &c : m_effectBuffer.diffuse)
+		{
+			c.r *= d.r;
+			c.g *= d.g;
+			c.b *= d.b;
+			c.a *= d.a;
+		}
+	}
+	if (m_internalGlow.a > 0)
+	{
+		useBuffer();
+		RageColor &g = m_effectBuffer.glow;
+		const RageColor &i = m_internalGlow;
+		g = {i.r + g.r - i.r * g.r, i.g + g.g - i.g * g.g, i.b + g.b - i.b * g.b, i.a + g.a - i.a * g.a};
+	}
+}
+
+void Actor::ApplyEffect(ActorState &)
+{
 }
 
 void Actor::AfterDraw()
@@ -738,22 +866,88 @@ void Actor::AfterDraw()
 
 void Actor::BeginDraw()
 {
-	if (m_pShader == nullptr || DISPLAY == nullptr)
-		return;
-	m_pSavedShader = DISPLAY->GetShader();
-	DISPLAY->SetShader(m_pShader);
+	ASSERT(m_pTempState != nullptr);
+	const ActorState &s = *m_pTempState;
+	DISPLAY->PushMatrix();
+	if (s.fX != 0 || s.fY != 0 || s.fZ != 0)
+	{
+		Matrix4 m;
+		MatrixTranslation(m, s.fX, s.fY, s.fZ);
+		DISPLAY->PreMultMatrix(m);
+	}
+	const float fRotX = s.fRotationX + m_baseRotation.x, fRotY = s.fRotationY + m_baseRotation.y,
+		    fRotZ = s.fRotationZ + m_baseRotation.z;
+	if (fRotX != 0 || fRotY != 0 || fRotZ != 0)
+	{
+		Matrix4 m;
+		MatrixRotationXYZ(m, fRotX, fRotY, fRotZ);
+		DISPLAY->PreMultMatrix(m);
+	}
+	const float fScaleX = s.fZoomX * m_baseScale.x, fScaleY = s.fZoomY * m_baseScale.y,
+		    fScaleZ = s.fZoomZ * m_baseScale.z;
+	if (fScaleX != 1 || fScaleY != 1 || fScaleZ != 1)
+	{
+		Matrix4 m;
+		MatrixScaling(m, fScaleX, fScaleY, fScaleZ);
+		DISPLAY->PreMultMatrix(m);
+	}
+	if (m_fHorizAlign != 0.5f || m_fVertAlign != 0.5f)
+	{
+		Matrix4 m;
+		MatrixTranslation(m, m_size.x * (0.5f - m_fHorizAlign), m_size.y * (0.5f - m_fVertAlign), 0);
+		DISPLAY->PreMultMatrix(m);
+	}
+	if (s.quat.x != 0 || s.quat.y != 0 || s.quat.z != 0 || s.quat.w != 1)
+	{
+		Matrix4 m;
+		MatrixFromQuaternion(m, s.quat);
+		DISPLAY->PostMultMatrix(m);
+	}
+	if (s.fSkewX != 0)
+		DISPLAY->SkewX(s.fSkewX);
+	if (s.fSkewY != 0)
+		DISPLAY->SkewY(s.fSkewY);
+	if (m_texTranslate.x != 0 || m_texTranslate.y != 0)
+	{
+		DISPLAY->PushTextureMatrix();
+		DISPLAY->TextureTranslate(m_texTranslate.x, m_texTranslate.y);
+	}
+	if (m_pShader != nullptr)
+	{
+		m_pSavedShader = DISPLAY->GetShader();
+		DISPLAY->SetShader(m_pShader);
+	}
 }
-
-void Actor::ApplyRenderStates() {}
-
-void Actor::ApplyTextureStates() {}
 
 void Actor::EndDraw()
 {
-	if (m_pShader == nullptr || DISPLAY == nullptr)
-		return;
-	DISPLAY->SetShader(m_pSavedShader);
-	m_pSavedShader = nullptr;
+	DISPLAY->PopMatrix();
+	if (m_texTranslate.x != 0 || m_texTranslate.y != 0)
+		DISPLAY->PopTextureMatrix();
+	if (m_pShader != nullptr)
+	{
+		DISPLAY->SetShader(m_pSavedShader);
+		m_pSavedShader = nullptr;
+	}
+}
+
+void Actor::ApplyRenderStates()
+{
+	const bool bMask = m_BlendMode == BlendMode_NoEffect;
+	if (!(bMask && g_bShowMasks.Get()))
+		DISPLAY->SetBlendMode(m_BlendMode);
+	DISPLAY->SetZWrite(m_bZWrite);
+	DISPLAY->SetZTestMode(m_ZTestMode);
+	DISPLAY->SetZBias(m_fZBias == 0 && bMask ? 1 : m_fZBias);
+	if (m_bClearZBuffer)
+		DISPLAY->ClearZBufferNow();
+	DISPLAY->SetCullMode(m_CullMode);
+}
+
+void Actor::ApplyTextureStates()
+{
+	DISPLAY->SetTextureWrapping(0, m_bTextureWrapping);
+	DISPLAY->SetTextureFiltering(0, m_bTextureFiltering);
 }
 
 // Geometry.

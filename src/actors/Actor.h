@@ -17,6 +17,8 @@
 #include "RenderStates.h"
 #include "Tween.h"
 
+template<class T> class Preference;
+
 struct lua_State;
 class ActorFrame;
 class RageShader;
@@ -246,8 +248,12 @@ public:
 	void StretchTo(float fLeft, float fTop, float fRight, float fBottom);
 	const RageColor &GetDiffuse() const { return m_current.diffuse[0]; }
 
-	// Draws the actor when it is visible and awake.
+	// Draws the actor inside its fake parent's and its wrappers' transforms
+	// when it, they and its drawn state are visible and awake; the renderer's
+	// stacks are left as they were.
 	virtual void Draw();
+	// Masks (blend NoEffect) keep the blend mode drawn before them.
+	static Preference<bool> g_bShowMasks;
 
 	// The wrapper frames drawn around the actor, innermost first.
 	size_t GetNumWrapperStates() const { return m_WrapperStates.size(); }
@@ -262,6 +268,8 @@ protected:
 	// Pushes this actor's table with the metatable of the named class; each
 	// bound actor class's PushSelf calls it with its own name.
 	void PushSelfAs(lua_State *L, const char *szClassName);
+	// Applies the effect to the drawn-state buffer.
+	void ApplyEffect(ActorState &state);
 
 	// The record drawn this draw: the current state, or a buffer.
 	ActorState *m_pTempState = nullptr;
