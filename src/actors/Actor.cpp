@@ -703,12 +703,21 @@ void Actor::UpdateInternal(float fDeltaTime)
 
 void Actor::RunUpdateFunction(float fDeltaTime)
 {
+	if (m_bUpdateOnlyOnTweenStateChange)
+	{
+		if (m_bHaveLastState && m_current == m_lastState && m_size.x == m_lastSize.x && m_size.y == m_lastSize.y)
+			return;
+		m_lastState = m_current;
+		m_lastSize = m_size;
+	}
+	m_bHaveLastState = true;
 	lua_State *L = LUA->Get();
 	m_UpdateFunction.PushValue(L);
 	PushSelf(L);
 	lua_pushnumber(L, fDeltaTime);
-	std::string sError = "Error running update function: ";
-	LuaRunFunctionOnStack(L, sError, 2, 0, true);
+	std::string sError;
+	if (!LuaRunFunctionOnStack(L, sError, 2, 0, false))
+		ReportScriptError("Error running update callback of " + GetLineage() + ": " + sError, "LUA_ERROR");
 	LUA->Release(L);
 }
 
@@ -978,14 +987,16 @@ void Actor::StretchTo(float fLeft, float fTop, float fRight, float fBottom)
 void Actor::AddCommand(const std::string &sName, const AutoPtrCopyOnWrite<LuaReference> &cmd, bool bWarnIfDuplicate)
 {
 	if (bWarnIfDuplicate && HasCommand(sName))
-		ReportScriptErrorFmt("Actor \"%s\" has more than one definition for the \"%s\" command; only the last one is used.",
-			GetLineage().c_str(), sName.c_str());
+		ReportScriptError(GetLineage() + "'s command '" + sName + "' defined twice", "COMMAND_DEFINED_TWICE");
 	static const std::string sSuffix = "Message";
-	if (sName.size() > sSuffix.size() && sName.compare(sName.size() - sSuffix.size(), sSuffix.size(), sSuffix) == 0)
+	if (sName.size() >= sSuffix.size() && sName.compare(sName.size() - sSuffix.size(), sSuffix.size(), sSuffix) == 0)
 	{
+		// Stored under the message's own name, so a broadcast finds it.
 		const std::string sMessage = sName.substr(0, sName.size() - sSuffix.size());
 		if (!MessageManager::IsSubscribedToMessage(this, sMessage))
 			SubscribeToMessage(sMessage);
+		m_Commands[sMessage] = cmd;
+		return;
 	}
 	m_Commands[sName] = cmd;
 }
@@ -1005,29 +1016,34 @@ void Actor::HandleMessage(const Message &msg)
 
 void Actor::PlayCommandNoRecurse(const Message &msg)
 {
-	const LuaReference *pCmd = GetCommand(msg.IsBroadcast() ? msg.GetName() + "Message" : msg.GetName());
-	if (pCmd == nullptr || pCmd->HoldsNil())
+	const LuaReference *pCmd = GetCommand(msg.GetName());
+	if (pCmd == nullptr || !pCmd->IsSet() || pCmd->HoldsNil())
 		return;
-
-	lua_State *L = LUA->Get();
-	pCmd->PushValue(L);
-	PushSelf(L);
-	msg.PushParamTable(L);
-	std::string sError = "Error playing command:";
-	LuaRunFunctionOnStack(L, sError, 2, 0, true);
-	LUA->Release(L);
+	RunCommands(*pCmd, &msg.GetParamTable());
 }
 
 void Actor::RunCommands(const LuaReference &cmd, const LuaReference *pParams)
 {
+	if (!cmd.IsSet() || cmd.HoldsNil())
+	{
+		ReportScriptErrorFmt("RunCommands: commands for %s are unset or nil", GetLineage().c_str());
+		return;
+	}
 	lua_State *L = LUA->Get();
 	cmd.PushValue(L);
+	if (lua_isnil(L, -1))
+	{
+		lua_pop(L, 1);
+		ReportScriptErrorFmt("RunCommands: Error compiling commands for %s", GetLineage().c_str());
+		LUA->Release(L);
+		return;
+	}
 	PushSelf(L);
 	if (pParams != nullptr)
 		pParams->PushValue(L);
 	else
 		lua_pushnil(L);
-	std::string sError = "Error running command: ";
+	std::string sError = "Error playing command:";
 	LuaRunFunctionOnStack(L, sError, 2, 0, true);
 	LUA->Release(L);
 }

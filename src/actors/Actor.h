@@ -190,6 +190,7 @@ public:
 	// Runs the command named after the message on this actor only.
 	void PlayCommandNoRecurse(const Message &msg);
 	void PlayCommand(const std::string &sName) { HandleMessage(Message(sName)); }
+	void PlayCommandByName(const std::string &sName) { PlayCommand(sName); }
 
 	// Simple members.
 	bool IsFirstUpdate() const { return m_bFirstUpdate; }
@@ -263,6 +264,8 @@ public:
 
 	// The Lua function run after each update with the seconds.
 	void SetUpdateFunction(const LuaReference &function) { m_UpdateFunction = function; }
+	// The update function runs only after the state or size changed.
+	void SetUpdateOnlyOnTweenStateChange(bool b) { m_bUpdateOnlyOnTweenStateChange = b; }
 
 protected:
 	// Pushes this actor's table with the metatable of the named class; each
