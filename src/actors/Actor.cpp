@@ -8,6 +8,7 @@
 #include <deque>
 #include <memory>
 #include <typeinfo>
+#include <strings.h>
 
 #include "lua.h"
 #include "lauxlib.h"
@@ -15,6 +16,9 @@
 #include "ActorFrame.h"
 #include "ActorUtil.h"
 #include "GameLoop.h"
+#include "LightsManager.h"
+#include "RageTimer.h"
+#include "RandomGenerator.h"
 #include "Preference.h"
 #include "LuaBinding.h"
 #include "LuaManager.h"
@@ -695,9 +699,19 @@ void Actor::Update(float fDeltaTime)
 void Actor::UpdateInternal(float fDeltaTime)
 {
 	m_bFirstUpdate = false;
-	// Least form of the effect clock: the timer.
-	m_fEffectDelta = fDeltaTime;
-	m_fSecsIntoEffect += fDeltaTime;
+	AdvanceEffectClock(fDeltaTime);
+	if (m_iEffect == spin)
+	{
+		float *rotations[3] = {&m_current.fRotationX, &m_current.fRotationY, &m_current.fRotationZ};
+		const float magnitudes[3] = {m_vEffectMagnitude.x, m_vEffectMagnitude.y, m_vEffectMagnitude.z};
+		for (int i = 0; i < 3; ++i)
+		{
+			float r = *rotations[i] + magnitudes[i] * m_fEffectDelta;
+			if (r < 0)
+				r += 360 * std::trunc(-r / 360 + 1);
+			*rotations[i] = std::fmod(r, 360.0f);
+		}
+	}
 	UpdateTweening(m_bTweenUsesEffectDelta ? m_fEffectDelta : fDeltaTime);
 }
 
@@ -863,8 +877,370 @@ void Actor::ComputeDrawnState()
 	}
 }
 
-void Actor::ApplyEffect(ActorState &)
+namespace
 {
+	float g_fMusicSeconds = 0, g_fSongBeat = 0, g_fMusicSecondsNoOffset = 0, g_fSongBeatNoOffset = 0;
+	float g_fCabinetLights[NUM_CabinetLight] = {};
+	float g_fPlayerBeat[2] = {}, g_fPlayerBeatNoOffset[2] = {};
+	constexpr float PI = 3.1415927f;
+}
+
+void Actor::SetMusicClocks(float fMusicSeconds, float fSongBeat, float fMusicSecondsNoOffset, float fSongBeatNoOffset)
+{
+	g_fMusicSeconds = fMusicSeconds;
+	g_fSongBeat = fSongBeat;
+	g_fMusicSecondsNoOffset = fMusicSecondsNoOffset;
+	g_fSongBeatNoOffset = fSongBeatNoOffset;
+}
+
+void Actor::SetCabinetLightClock(int iLightNumber, float fValue)
+{
+	ASSERT(iLightNumber < NUM_CabinetLight);
+	g_fCabinetLights[iLightNumber] = fValue;
+}
+
+void Actor::SetPlayerBeatClock(int iPlayer, float fBeat, float fBeatNoOffset)
+{
+	ASSERT(iPlayer >= 0 && iPlayer < 2);
+	g_fPlayerBeat[iPlayer] = fBeat;
+	g_fPlayerBeatNoOffset[iPlayer] = fBeatNoOffset;
+}
+
+void Actor::AdvanceEffectClock(float fDeltaTime)
+{
+	float fValue;
+	switch (m_EffectClock)
+	{
+	case CLOCK_TIMER:
+		m_fSecsIntoEffect += fDeltaTime;
+		m_fEffectDelta = fDeltaTime;
+		if (m_fEffectPeriod < m_fSecsIntoEffect)
+			m_fSecsIntoEffect -= m_fEffectPeriod;
+		return;
+	case CLOCK_TIMER_GLOBAL: fValue = static_cast<float>(GetTimeSinceStart()); break;
+	case CLOCK_BGM_TIME: fValue = g_fMusicSeconds; break;
+	case CLOCK_BGM_BEAT: fValue = g_fSongBeat; break;
+	case CLOCK_BGM_TIME_NO_OFFSET: fValue = g_fMusicSecondsNoOffset; break;
+	case CLOCK_BGM_BEAT_NO_OFFSET: fValue = g_fSongBeatNoOffset; break;
+	default:
+		if (m_EffectClock < CLOCK_LIGHT_1 || m_EffectClock >= CLOCK_LIGHT_1 + NUM_CabinetLight)
+			return;
+		fValue = g_fCabinetLights[m_EffectClock - CLOCK_LIGHT_1];
+		break;
+	}
+	m_fEffectDelta = fValue - m_fSecsIntoEffect;
+	m_fSecsIntoEffect = fValue;
+}
+
+void Actor::SetEffect(int iEffect)
+{
+	if (m_iEffect != iEffect)
+	{
+		m_iEffect = iEffect;
+		m_fSecsIntoEffect = 0;
+	}
+}
+
+void Actor::SetEffectPeriod(float fSeconds)
+{
+	ASSERT(fSeconds > 0);
+	m_fEffectRampUp = m_fEffectRampDown = fSeconds / 2;
+	m_fEffectHoldAtHalf = m_fEffectHoldAtFull = m_fEffectHoldAtZero = 0;
+	m_fEffectPeriod = fSeconds;
+}
+
+void Actor::SetEffectDiffuseBlink(float fPeriod, const RageColor &c1, const RageColor &c2)
+{
+	ASSERT_M(fPeriod > 0, "fEffectPeriodSeconds > 0");
+	SetEffect(diffuse_blink);
+	SetEffectPeriod(fPeriod);
+	m_effectColor1 = c1;
+	m_effectColor2 = c2;
+}
+
+void Actor::SetEffectDiffuseShift(float fPeriod, const RageColor &c1, const RageColor &c2)
+{
+	ASSERT_M(fPeriod > 0, "fEffectPeriodSeconds > 0");
+	SetEffect(diffuse_shift);
+	SetEffectPeriod(fPeriod);
+	m_effectColor1 = c1;
+	m_effectColor2 = c2;
+}
+
+void Actor::SetEffectDiffuseRamp(float fPeriod, const RageColor &c1, const RageColor &c2)
+{
+	ASSERT_M(fPeriod > 0, "fEffectPeriodSeconds > 0");
+	SetEffect(diffuse_ramp);
+	SetEffectPeriod(fPeriod);
+	m_effectColor1 = c1;
+	m_effectColor2 = c2;
+}
+
+void Actor::SetEffectGlowBlink(float fPeriod, const RageColor &c1, const RageColor &c2)
+{
+	ASSERT_M(fPeriod > 0, "fEffectPeriodSeconds > 0");
+	SetEffect(glow_blink);
+	SetEffectPeriod(fPeriod);
+	m_effectColor1 = c1;
+	m_effectColor2 = c2;
+}
+
+void Actor::SetEffectGlowShift(float fPeriod, const RageColor &c1, const RageColor &c2)
+{
+	ASSERT_M(fPeriod > 0, "fEffectPeriodSeconds > 0");
+	SetEffect(glow_shift);
+	SetEffectPeriod(fPeriod);
+	m_effectColor1 = c1;
+	m_effectColor2 = c2;
+}
+
+void Actor::SetEffectGlowRamp(float fPeriod, const RageColor &c1, const RageColor &c2)
+{
+	ASSERT_M(fPeriod > 0, "fEffectPeriodSeconds > 0");
+	SetEffect(glow_ramp);
+	SetEffectPeriod(fPeriod);
+	m_effectColor1 = c1;
+	m_effectColor2 = c2;
+}
+
+void Actor::SetEffectRainbow(float fPeriod)
+{
+	ASSERT_M(fPeriod > 0, "fEffectPeriodSeconds > 0");
+	SetEffect(rainbow);
+	SetEffectPeriod(fPeriod);
+}
+
+void Actor::SetEffectWag(float fPeriod, const Vector3 &magnitude)
+{
+	ASSERT(fPeriod > 0);
+	SetEffect(wag);
+	SetEffectPeriod(fPeriod);
+	m_vEffectMagnitude = magnitude;
+}
+
+void Actor::SetEffectBounce(float fPeriod, const Vector3 &magnitude)
+{
+	ASSERT(fPeriod > 0);
+	m_iEffect = bounce;
+	m_fSecsIntoEffect = 0;
+	SetEffectPeriod(fPeriod);
+	m_vEffectMagnitude = magnitude;
+}
+
+void Actor::SetEffectBob(float fPeriod, const Vector3 &magnitude)
+{
+	ASSERT(fPeriod > 0);
+	if (m_iEffect != bob || m_fEffectPeriod != fPeriod)
+	{
+		m_iEffect = bob;
+		m_fSecsIntoEffect = 0;
+		SetEffectPeriod(fPeriod);
+	}
+	m_vEffectMagnitude = magnitude;
+}
+
+void Actor::SetEffectPulse(float fPeriod, float fMinZoom, float fMaxZoom)
+{
+	ASSERT(fPeriod > 0);
+	m_iEffect = pulse;
+	SetEffectPeriod(fPeriod);
+	m_vEffectMagnitude.x = fMinZoom;
+	m_vEffectMagnitude.y = fMaxZoom;
+}
+
+void Actor::SetEffectSpin(const Vector3 &magnitude)
+{
+	m_iEffect = spin;
+	m_vEffectMagnitude = magnitude;
+}
+
+void Actor::SetEffectVibrate(const Vector3 &magnitude)
+{
+	m_iEffect = vibrate;
+	m_vEffectMagnitude = magnitude;
+}
+
+namespace
+{
+	bool CheckEffectTimings(const float t[5], std::string &sError)
+	{
+		// t: ramp to half, hold at half, ramp to full, hold at full, hold at zero.
+		for (int i = 0; i < 5; ++i)
+			if (!(t[i] >= 0) || !std::isfinite(t[i]))
+			{
+				sError = FormatString("Effect timings (%f,%f,%f,%f,%f) must not be negative;", t[0], t[1], t[2], t[4], t[3]);
+				return false;
+			}
+		if (t[0] == 0 && t[1] == 0 && t[2] == 0 && t[3] == 0 && t[4] == 0)
+		{
+			sError = "Effect timings (0,0,0,0,0) must not all be zero;";
+			return false;
+		}
+		return true;
+	}
+}
+
+bool Actor::SetEffectTiming(float fRampToHalf, float fHoldAtHalf, float fRampToFull, float fHoldAtFull,
+	float fHoldAtZero, std::string &sError)
+{
+	const float t[5] = {fRampToHalf, fHoldAtHalf, fRampToFull, fHoldAtFull, fHoldAtZero};
+	if (!CheckEffectTimings(t, sError))
+		return false;
+	m_fEffectRampUp = fRampToHalf;
+	m_fEffectHoldAtHalf = fHoldAtHalf;
+	m_fEffectRampDown = fRampToFull;
+	m_fEffectHoldAtFull = fHoldAtFull;
+	m_fEffectHoldAtZero = fHoldAtZero;
+	RecomputeEffectPeriod();
+	return true;
+}
+
+bool Actor::SetEffectHoldAtFull(float fHoldAtFull, std::string &sError)
+{
+	return SetEffectTiming(m_fEffectRampUp, m_fEffectHoldAtHalf, m_fEffectRampDown, fHoldAtFull, m_fEffectHoldAtZero,
+		sError);
+}
+
+void Actor::RecomputeEffectPeriod()
+{
+	m_fEffectPeriod = m_fEffectRampUp + m_fEffectHoldAtHalf + m_fEffectRampDown + m_fEffectHoldAtFull + m_fEffectHoldAtZero;
+}
+
+void Actor::SetEffectClockString(const std::string &sName)
+{
+	static const std::pair<const char *, int> clocks[] = {{"timer", CLOCK_TIMER}, {"timerglobal", CLOCK_TIMER_GLOBAL},
+		{"music", CLOCK_BGM_TIME}, {"beat", CLOCK_BGM_BEAT}, {"bgm", CLOCK_BGM_BEAT},
+		{"musicnooffset", CLOCK_BGM_TIME_NO_OFFSET}, {"beatnooffset", CLOCK_BGM_BEAT_NO_OFFSET}};
+	for (const auto &[szName, iClock] : clocks)
+		if (strcasecmp(sName.c_str(), szName) == 0)
+		{
+			m_EffectClock = iClock;
+			return;
+		}
+	const CabinetLight light = StringToCabinetLight(sName);
+	if (light == CabinetLight_Invalid || light >= NUM_CabinetLight)
+	{
+		ReportScriptErrorFmt("String '%s' is not an effect clock string or the name of a cabinet light.", sName.c_str());
+		return;
+	}
+	m_EffectClock = CLOCK_LIGHT_1 + light;
+}
+
+void Actor::ApplyEffect(ActorState &b)
+{
+	ASSERT_M(m_fEffectPeriod > 0, "fTotalPeriod > 0");
+	const float p = m_fEffectPeriod;
+	const float t = std::fmod(std::fmod(m_fSecsIntoEffect + m_fEffectOffset, p) + p, p);
+	const float R1 = m_fEffectRampUp, H1 = R1 + m_fEffectHoldAtHalf, R2 = H1 + m_fEffectRampDown,
+		    H2 = R2 + m_fEffectHoldAtFull;
+	float fThrough, fBetween;
+	bool bRamp = false;
+	if (t < R1)
+	{
+		fThrough = 0.5f * t / R1;
+		bRamp = true;
+	}
+	else if (t < H1)
+	{
+		fThrough = 0.5f;
+		fBetween = 0;
+	}
+	else if (t < R2)
+	{
+		fThrough = 0.5f + 0.5f * (t - H1) / (R2 - H1);
+		bRamp = true;
+	}
+	else if (t < H2)
+		fThrough = fBetween = 1;
+	else
+	{
+		fThrough = 0;
+		fBetween = 1;
+	}
+	if (bRamp)
+	{
+		ASSERT_M(fThrough >= 0 && fThrough <= 1, FormatString("PercentThroughEffect: %f", fThrough));
+		fBetween = 0.5f + 0.5f * std::sin((fThrough + 0.25f) * 2 * PI);
+		ASSERT_M(fBetween >= 0 && fBetween <= 1,
+			FormatString("PercentBetweenColors: %f, PercentThroughEffect: %f", fBetween, fThrough));
+	}
+
+	const float a = b.diffuse[0].a;
+	auto mix = [](const RageColor &c1, const RageColor &c2, float f) {
+		return RageColor(c1.r * f + c2.r * (1 - f), c1.g * f + c2.g * (1 - f), c1.b * f + c2.b * (1 - f),
+			c1.a * f + c2.a * (1 - f));
+	};
+	auto setDiffuse = [&](RageColor c) {
+		c.a *= a;
+		for (RageColor &corner : b.diffuse)
+			corner = c;
+	};
+	auto setGlow = [&](RageColor c) {
+		c.a *= a;
+		b.glow = c;
+	};
+	const Vector3 &m = m_vEffectMagnitude;
+	switch (m_iEffect)
+	{
+	case diffuse_blink: setDiffuse(fThrough > 0.5f ? m_effectColor1 : m_effectColor2); break;
+	case diffuse_shift: setDiffuse(mix(m_effectColor1, m_effectColor2, fBetween)); break;
+	case diffuse_ramp: setDiffuse(mix(m_effectColor1, m_effectColor2, fThrough)); break;
+	case glow_blink: setGlow(fThrough > 0.5f ? m_effectColor1 : m_effectColor2); break;
+	case glow_shift: setGlow(mix(m_effectColor1, m_effectColor2, fBetween)); break;
+	case glow_ramp: setGlow(mix(m_effectColor1, m_effectColor2, fThrough)); break;
+	case rainbow:
+	{
+		const float w = 2 * PI * fBetween;
+		b.diffuse[0].r = 0.5f + 0.5f * std::cos(w);
+		b.diffuse[0].g = 0.5f + 0.5f * std::cos(w + 2.0943952f);
+		b.diffuse[0].b = 0.5f + 0.5f * std::cos(w + 4.1887903f);
+		b.diffuse[1] = b.diffuse[2] = b.diffuse[3] = b.diffuse[0];
+		break;
+	}
+	case wag:
+	{
+		const float s = std::sin(2 * PI * fThrough);
+		b.fRotationX += m.x * s;
+		b.fRotationY += m.y * s;
+		b.fRotationZ += m.z * s;
+		break;
+	}
+	case bounce:
+	case bob:
+	{
+		const float s = std::sin((m_iEffect == bounce ? PI : 2 * PI) * fThrough);
+		b.fX += m.x * s;
+		b.fY += m.y * s;
+		b.fZ += m.z * s;
+		break;
+	}
+	case pulse:
+	{
+		const float s = std::sin(PI * fThrough);
+		const float k = m.x + (m.y - m.x) * s;
+		const RageColor &c1 = m_effectColor1, &c2 = m_effectColor2;
+		b.fZoomX *= k * (c1.r + (c2.r - c1.r) * s);
+		b.fZoomY *= k * (c1.g + (c2.g - c1.g) * s);
+		b.fZoomZ *= k * (c1.b + (c2.b - c1.b) * s);
+		break;
+	}
+	case spin: break;
+	case vibrate:
+	{
+		const float fZoom = DestTweenState().fZoomX;
+		float *axes[3] = {&b.fX, &b.fY, &b.fZ};
+		const float mags[3] = {m.x, m.y, m.z};
+		for (int i = 0; i < 3; ++i)
+		{
+			const uint64_t lo = RandomSource(), hi = RandomSource();
+			const double u = static_cast<double>(lo + (hi << 32)) * 0x1p-64;
+			const float fFactor = u >= 1 ? 1.0f : static_cast<float>(2 * u - 1);
+			*axes[i] += mags[i] * fFactor * fZoom;
+		}
+		break;
+	}
+	default: FAIL_M(FormatString("Invalid effect: %i", m_iEffect));
+	}
 }
 
 void Actor::AfterDraw()

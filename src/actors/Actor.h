@@ -231,10 +231,75 @@ public:
 	void SetShader(RageShader *pShader) { m_pShader = pShader; }
 	RageShader *GetShader() const { return m_pShader; }
 
-	// Effects: least form until the effect clocks exist.
-	void StopEffect() { m_iEffect = 0; }
-	bool IsEffectOn() const { return m_iEffect != 0; }
-	void SetEffectOn(bool b) { m_iEffect = b ? 1 : 0; }
+	// Effects: periodic changes of the drawn state on one of the clocks.
+	enum Effect
+	{
+		no_effect,
+		diffuse_blink,
+		diffuse_shift,
+		diffuse_ramp,
+		glow_blink,
+		glow_shift,
+		glow_ramp,
+		rainbow,
+		wag,
+		bounce,
+		bob,
+		pulse,
+		spin,
+		vibrate
+	};
+	enum EffectClock
+	{
+		CLOCK_TIMER,
+		CLOCK_TIMER_GLOBAL,
+		CLOCK_BGM_TIME,
+		CLOCK_BGM_BEAT,
+		CLOCK_BGM_TIME_NO_OFFSET,
+		CLOCK_BGM_BEAT_NO_OFFSET,
+		CLOCK_LIGHT_1 = 1000
+	};
+	void StopEffect() { m_iEffect = no_effect; }
+	bool IsEffectOn() const { return m_iEffect != no_effect; }
+	int GetEffect() const { return m_iEffect; }
+	// Selects the kind: the phase restarts only when the kind changes.
+	void SetEffect(int iEffect);
+	void SetEffectDiffuseBlink(float fPeriod, const RageColor &c1, const RageColor &c2);
+	void SetEffectDiffuseShift(float fPeriod, const RageColor &c1, const RageColor &c2);
+	void SetEffectDiffuseRamp(float fPeriod, const RageColor &c1, const RageColor &c2);
+	void SetEffectGlowBlink(float fPeriod, const RageColor &c1, const RageColor &c2);
+	void SetEffectGlowShift(float fPeriod, const RageColor &c1, const RageColor &c2);
+	void SetEffectGlowRamp(float fPeriod, const RageColor &c1, const RageColor &c2);
+	void SetEffectRainbow(float fPeriod);
+	void SetEffectWag(float fPeriod, const Vector3 &magnitude);
+	void SetEffectBounce(float fPeriod, const Vector3 &magnitude);
+	void SetEffectBob(float fPeriod, const Vector3 &magnitude);
+	void SetEffectPulse(float fPeriod, float fMinZoom, float fMaxZoom);
+	void SetEffectSpin(const Vector3 &magnitude);
+	void SetEffectVibrate(const Vector3 &magnitude);
+	void SetEffectPeriod(float fSeconds);
+	float GetEffectPeriod() const { return m_fEffectPeriod; }
+	// False with sError for a value below 0 or not finite, or all zeros.
+	bool SetEffectTiming(float fRampToHalf, float fHoldAtHalf, float fRampToFull, float fHoldAtFull,
+		float fHoldAtZero, std::string &sError);
+	bool SetEffectHoldAtFull(float fHoldAtFull, std::string &sError);
+	void RecomputeEffectPeriod();
+	void SetEffectOffset(float f) { m_fEffectOffset = f; }
+	void SetEffectClock(int iClock) { m_EffectClock = iClock; }
+	int GetEffectClock() const { return m_EffectClock; }
+	// A clock name or a cabinet light name; anything else is reported and ignored.
+	void SetEffectClockString(const std::string &sName);
+	void SetEffectColor1(const RageColor &c) { m_effectColor1 = c; }
+	void SetEffectColor2(const RageColor &c) { m_effectColor2 = c; }
+	void SetEffectMagnitude(const Vector3 &v) { m_vEffectMagnitude = v; }
+	const Vector3 &GetEffectMagnitude() const { return m_vEffectMagnitude; }
+	float GetSecsIntoEffect() const { return m_fSecsIntoEffect; }
+	float GetEffectDelta() const { return m_fEffectDelta; }
+	// The program-wide clocks the effects can follow.
+	static void SetMusicClocks(float fMusicSeconds, float fSongBeat, float fMusicSecondsNoOffset,
+		float fSongBeatNoOffset);
+	static void SetCabinetLightClock(int iLightNumber, float fValue);
+	static void SetPlayerBeatClock(int iPlayer, float fBeat, float fBeatNoOffset);
 
 	// Size and placement.
 	void SetUnzoomedSize(float fWidth, float fHeight) { m_size = {fWidth, fHeight}; }
@@ -273,6 +338,7 @@ protected:
 	void PushSelfAs(lua_State *L, const char *szClassName);
 	// Applies the effect to the drawn-state buffer.
 	void ApplyEffect(ActorState &state);
+	void AdvanceEffectClock(float fDeltaTime);
 
 	// The record drawn this draw: the current state, or a buffer.
 	ActorState *m_pTempState = nullptr;
