@@ -1337,25 +1337,184 @@ void Actor::ApplyTextureStates()
 
 // Geometry.
 
+Actor::Transform2D Actor::Transform2D::After(const Transform2D &inner) const
+{
+	Transform2D out;
+	out.m00 = m00 * inner.m00 + m01 * inner.m10;
+	out.m01 = m00 * inner.m01 + m01 * inner.m11;
+	out.m10 = m10 * inner.m00 + m11 * inner.m10;
+	out.m11 = m10 * inner.m01 + m11 * inner.m11;
+	out.tx = m00 * inner.tx + m01 * inner.ty + tx;
+	out.ty = m10 * inner.tx + m11 * inner.ty + ty;
+	return out;
+}
+
+Actor::Transform2D Actor::GetLocalTransform(bool bWithAlignment) const
+{
+	const float fTheta = (m_current.fRotationZ + m_baseRotation.z) * 3.1415927f / 180;
+	const float sx = m_current.fZoomX * m_baseScale.x, sy = m_current.fZoomY * m_baseScale.y;
+	Transform2D t;
+	t.m00 = sx * std::cos(fTheta);
+	t.m01 = -sy * std::sin(fTheta);
+	t.m10 = sx * std::sin(fTheta);
+	t.m11 = sy * std::cos(fTheta);
+	t.tx = m_current.fX;
+	t.ty = m_current.fY;
+	if (bWithAlignment)
+	{
+		const float ax = m_size.x * (0.5f - m_fHorizAlign), ay = m_size.y * (0.5f - m_fVertAlign);
+		t.tx += t.m00 * ax + t.m01 * ay;
+		t.ty += t.m10 * ax + t.m11 * ay;
+	}
+	return t;
+}
+
+namespace
+{
+	// The actor's transform inside every ancestor's.
+	Actor::Transform2D ComposeToScreen(const Actor &actor, bool bWithAlignment)
+	{
+		Actor::Transform2D t = actor.GetLocalTransform(bWithAlignment);
+		for (const Actor *p = actor.GetParent(); p != nullptr; p = p->GetParent())
+			t = p->GetLocalTransform(true).After(t);
+		return t;
+	}
+}
+
+bool Actor::ScreenToLocal(float fScreenX, float fScreenY, float &fX, float &fY) const
+{
+	const Transform2D t = ComposeToScreen(*this, false);
+	const float fDet = t.m00 * t.m11 - t.m01 * t.m10;
+	if (std::fabs(fDet) < 1e-6f)
+		return false;
+	const float dx = fScreenX - t.tx, dy = fScreenY - t.ty;
+	fX = (t.m11 * dx - t.m01 * dy) / fDet;
+	fY = (-t.m10 * dx + t.m00 * dy) / fDet;
+	return true;
+}
+
+void Actor::LocalToScreen(float fX, float fY, float &fScreenX, float &fScreenY) const
+{
+	ComposeToScreen(*this, false).Apply(fX, fY, fScreenX, fScreenY);
+}
+
+bool Actor::IsLocalPointInside(float fX, float fY) const
+{
+	const float w = m_size.x, h = m_size.y, px = m_inputPadding.x, py = m_inputPadding.y;
+	return -w * m_fHorizAlign - px <= fX && fX <= (1 - m_fHorizAlign) * w + px && -h * m_fVertAlign - py <= fY &&
+		fY <= (1 - m_fVertAlign) * h + py;
+}
+
+namespace
+{
+	struct RectAccumulator
+	{
+		bool bFound = false;
+		float fLeft = 0, fTop = 0, fRight = 0, fBottom = 0;
+		void Add(float x, float y)
+		{
+			if (!bFound)
+			{
+				fLeft = fRight = x;
+				fTop = fBottom = y;
+				bFound = true;
+				return;
+			}
+			fLeft = std::min(fLeft, x);
+			fRight = std::max(fRight, x);
+			fTop = std::min(fTop, y);
+			fBottom = std::max(fBottom, y);
+		}
+	};
+
+	void VisitForRect(const Actor &a, const Actor::Transform2D &t, bool bRoot, RectAccumulator &acc)
+	{
+		if (!a.GetVisible() || (!bRoot && a.GetCurrentState().diffuse[0].a <= 0))
+			return;
+		if (const auto *pFrame = dynamic_cast<const ActorFrame *>(&a))
+		{
+			const std::vector<Actor *> children = pFrame->GetChildren();
+			for (const Actor *pChild : children)
+				VisitForRect(*pChild, t.After(pChild->GetLocalTransform(true)), false, acc);
+			return;
+		}
+		const float w = a.GetUnzoomedWidth(), h = a.GetUnzoomedHeight();
+		if (w <= 0 || h <= 0)
+			return;
+		const ActorState &s = a.GetCurrentState();
+		if (w == 1 && h == 1 && s.fZoomX * a.GetBaseZoom().x == 1 && s.fZoomY * a.GetBaseZoom().y == 1)
+			return;
+		const float corners[4][2] = {{-w / 2, -h / 2}, {w / 2, -h / 2}, {-w / 2, h / 2}, {w / 2, h / 2}};
+		for (const auto &c : corners)
+		{
+			float x, y;
+			t.Apply(c[0], c[1], x, y);
+			acc.Add(x, y);
+		}
+	}
+}
+
 bool Actor::GetScreenRect(float &fLeft, float &fTop, float &fRight, float &fBottom) const
 {
-	if (m_size.x <= 0 || m_size.y <= 0)
+	RectAccumulator acc;
+	VisitForRect(*this, ComposeToScreen(*this, true), true, acc);
+	if (!acc.bFound)
 		return false;
-	const float fHalfWidth = GetZoomedWidth() / 2;
-	const float fHalfHeight = GetZoomedHeight() / 2;
-	fLeft = m_current.fX - fHalfWidth;
-	fRight = m_current.fX + fHalfWidth;
-	fTop = m_current.fY - fHalfHeight;
-	fBottom = m_current.fY + fHalfHeight;
+	fLeft = acc.fLeft;
+	fTop = acc.fTop;
+	fRight = acc.fRight;
+	fBottom = acc.fBottom;
 	return true;
+}
+
+bool Actor::IsOverPoint(float fX, float fY) const
+{
+	float l, t, r, b;
+	return GetScreenRect(l, t, r, b) && l <= fX && fX <= r && t <= fY && fY <= b;
+}
+
+void Actor::GetLocalRect(bool bUseCurrent, float &fLeft, float &fTop, float &fRight, float &fBottom)
+{
+	const ActorState &s = bUseCurrent || m_Tweens.empty() ? m_current : DestTweenState();
+	const float w = std::fabs(m_size.x * m_baseScale.x * s.fZoomX), h = std::fabs(m_size.y * m_baseScale.y * s.fZoomY);
+	fLeft = s.fX - m_fHorizAlign * w;
+	fTop = s.fY - m_fVertAlign * h;
+	fRight = fLeft + w;
+	fBottom = fTop + h;
+}
+
+bool Actor::TakesTouchInput() const
+{
+	if (m_bCapturesTouchDrags || TakesRawTouch())
+		return true;
+	for (const char *szName : {"TouchDown", "TouchUp", "TouchMove", "Tapped"})
+		if (HasCommand(szName))
+			return true;
+	return false;
 }
 
 void Actor::StretchTo(float fLeft, float fTop, float fRight, float fBottom)
 {
-	m_current.fX = (fLeft + fRight) / 2;
-	m_current.fY = (fTop + fBottom) / 2;
-	m_current.fZoomX = (fRight - fLeft) / (m_size.x != 0 ? m_size.x : 1);
-	m_current.fZoomY = (fBottom - fTop) / (m_size.y != 0 ? m_size.y : 1);
+	ActorState &dest = DestTweenState();
+	dest.fX = (fLeft + fRight) / 2;
+	dest.fY = (fTop + fBottom) / 2;
+	dest.fZoomX = (fRight - fLeft) / m_size.x;
+	dest.fZoomY = (fBottom - fTop) / m_size.y;
+}
+
+void Actor::ScaleToRect(float fLeft, float fTop, float fRight, float fBottom, int iMode)
+{
+	ActorState &dest = DestTweenState();
+	const float dx = fRight - fLeft, dy = fBottom - fTop;
+	if (dx < 0)
+		dest.fRotationY = 180;
+	if (dy < 0)
+		dest.fRotationX = 180;
+	const float rx = std::fabs(dx / m_size.x), ry = std::fabs(dy / m_size.y);
+	const float fZoom = iMode == 0 ? std::min(rx, ry) : std::max(rx, ry);
+	dest.fZoomX = dest.fZoomY = dest.fZoomZ = fZoom;
+	dest.fX = fLeft + dx * m_fHorizAlign;
+	dest.fY = fTop + dy * m_fVertAlign;
 }
 
 // Commands.

@@ -307,11 +307,38 @@ public:
 	float GetUnzoomedHeight() const { return m_size.y; }
 	float GetZoomedWidth() const { return m_size.x * m_current.fZoomX * m_baseScale.x; }
 	float GetZoomedHeight() const { return m_size.y * m_current.fZoomY * m_baseScale.y; }
-	// The actor's rectangle, centred on its position and zoomed, in the
-	// parent's coordinates; false while its size is unknown.
+	// A 2D transform: p -> M p + t.
+	struct Transform2D
+	{
+		float m00 = 1, m01 = 0, m10 = 0, m11 = 1, tx = 0, ty = 0;
+		void Apply(float x, float y, float &outX, float &outY) const
+		{
+			outX = m00 * x + m01 * y + tx;
+			outY = m10 * x + m11 * y + ty;
+		}
+		// This transform applied after the inner one.
+		Transform2D After(const Transform2D &inner) const;
+	};
+	// From the current state; with the alignment offset BeginDraw applies.
+	Transform2D GetLocalTransform(bool bWithAlignment) const;
+	// False, outputs untouched, when the composed transform cannot be inverted.
+	bool ScreenToLocal(float fScreenX, float fScreenY, float &fX, float &fY) const;
+	void LocalToScreen(float fX, float fY, float &fScreenX, float &fScreenY) const;
+	// Within the aligned, unzoomed rectangle widened by the input padding.
+	bool IsLocalPointInside(float fX, float fY) const;
+	void SetInputPadding(float fX, float fY) { m_inputPadding = {fX, fY}; }
+	// The screen rectangle holding the actor and its visible descendants;
+	// false when nothing has an extent.
 	bool GetScreenRect(float &fLeft, float &fTop, float &fRight, float &fBottom) const;
-	// Places the actor over the rectangle (left, top, right, bottom).
+	bool IsOverPoint(float fX, float fY) const;
+	// The aligned rectangle in the parent's plane, from the current or the destination state.
+	void GetLocalRect(bool bUseCurrent, float &fLeft, float &fTop, float &fRight, float &fBottom);
+	bool TakesTouchInput() const;
+	void SetCapturesTouchDrags(bool b) { m_bCapturesTouchDrags = b; }
+	// Places the destination state over the rectangle (left, top, right, bottom).
 	void StretchTo(float fLeft, float fTop, float fRight, float fBottom);
+	// Zooms evenly to fit inside (mode 0) or cover (mode 1) the rectangle.
+	void ScaleToRect(float fLeft, float fTop, float fRight, float fBottom, int iMode);
 	const RageColor &GetDiffuse() const { return m_current.diffuse[0]; }
 
 	// Draws the actor inside its fake parent's and its wrappers' transforms
