@@ -1,9 +1,20 @@
 #include "ActorUtil.h"
 
+#include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 
+#include "lua.h"
+
 #include "Actor.h"
+#include "ActorFrame.h"
+#include "LuaManager.h"
+#include "LuaScript.h"
+#include "PrefsManager.h"
+#include "XNode.h"
+#include "XmlFile.h"
+#include "XmlToLua.h"
 #include "RageException.h"
 #include "ThemeManager.h"
 
@@ -68,4 +79,112 @@ void ActorUtil::SetXYFromMetrics(Actor &actor, const std::string &sGroup)
 	TweenState &state = actor.DestTweenState();
 	state.fX = fX;
 	state.fY = fY;
+}
+
+namespace
+{
+	std::map<std::string, ActorUtil::CreateActorFn> *g_pRegistry = nullptr;
+
+	// The empty actor a failed load leaves in place of the one asked for.
+	Actor *MakeEmptyActor(ActorFrame *pParent)
+	{
+		Actor *pActor = new Actor;
+		if (pParent != nullptr)
+			pActor->SetParent(pParent);
+		return pActor;
+	}
+}
+
+void ActorUtil::Register(const std::string &sClassName, CreateActorFn pfn)
+{
+	if (g_pRegistry == nullptr)
+		g_pRegistry = new std::map<std::string, CreateActorFn>;
+	if (g_pRegistry->count(sClassName) != 0)
+		FAIL_M(FormatString("Actor class '%s' already registered.", sClassName.c_str()));
+	(*g_pRegistry)[sClassName] = pfn;
+}
+
+bool ActorUtil::IsRegisteredClass(const std::string &sClassName)
+{
+	return g_pRegistry != nullptr && g_pRegistry->count(sClassName) != 0;
+}
+
+Actor *ActorUtil::LoadFromNode(const XNode *pNode, ActorFrame *pParent)
+{
+	ASSERT(pNode != nullptr);
+	std::string sClass = "ActorFrame";
+	pNode->GetAttrValue("Class", sClass);
+	if (!IsRegisteredClass(sClass))
+	{
+		std::string sFile;
+		pNode->GetAttrValue("_Source", sFile);
+		ReportScriptErrorFmt("%s: invalid Class \"%s\"", sFile.c_str(), sClass.c_str());
+		return nullptr;
+	}
+	Actor *pActor = (*g_pRegistry)[sClass]();
+	if (pParent != nullptr)
+		pActor->SetParent(pParent);
+	pActor->LoadFromNode(pNode);
+	return pActor;
+}
+
+Actor *ActorUtil::MakeActor(const std::string &sPath, ActorFrame *pParent)
+{
+	const FileType type = GetFileType(sPath);
+	std::unique_ptr<XNode> pNode;
+	if (type == FT_Lua)
+	{
+		std::string sScript;
+		if (!GetFileContents(sPath, sScript))
+		{
+			ReportScriptErrorFmt("%s: could not read the actor file", sPath.c_str());
+			return MakeEmptyActor(pParent);
+		}
+		lua_State *L = LUA->Get();
+		std::string sError = FormatString("Lua runtime error in %s: ", sPath.c_str());
+		if (!LuaRunScript(L, sScript, "@" + sPath, sError, 0, 1, true))
+		{
+			lua_pop(L, 1);
+			LUA->Release(L);
+			return MakeEmptyActor(pParent);
+		}
+		if (!lua_istable(L, -1))
+		{
+			const bool bNil = lua_isnil(L, -1);
+			lua_pop(L, 1);
+			LUA->Release(L);
+			// A file that returns nil asks for nothing to be shown.
+			if (!bNil)
+				ReportScriptErrorFmt("%s: the actor file must return a table", sPath.c_str());
+			return MakeEmptyActor(pParent);
+		}
+		pNode.reset(XNodeFromLuaTable(L));
+		LUA->Release(L);
+	}
+	else if (type == FT_Xml && PREFSMAN != nullptr && PREFSMAN->m_bQuirksMode.Get())
+	{
+		pNode = std::make_unique<XNode>("Layer");
+		if (!LoadFromFile(*pNode, sPath))
+		{
+			ReportScriptErrorFmt("%s: the XML actor file could not be read", sPath.c_str());
+			return MakeEmptyActor(pParent);
+		}
+		CompileActorXmlAttributes(pNode.get(), sPath);
+	}
+	else
+	{
+		ReportScriptErrorFmt("%s: no actor can be made from this path", sPath.c_str());
+		return MakeEmptyActor(pParent);
+	}
+
+	if (pNode == nullptr)
+		return MakeEmptyActor(pParent);
+	Actor *pActor = LoadFromNode(pNode.get(), pParent);
+	return pActor != nullptr ? pActor : MakeEmptyActor(pParent);
+}
+
+void ActorUtil::SortByZPosition(std::vector<Actor *> &actors)
+{
+	std::stable_sort(actors.begin(), actors.end(),
+		[](const Actor *a, const Actor *b) { return a->GetCurrentState().fZ < b->GetCurrentState().fZ; });
 }

@@ -503,7 +503,7 @@ std::string Screen::GetRemoteMenuSnapshot()
 
 void Screen::PushSelf(lua_State *L)
 {
-	PushSelfAsClass(L, "Screen");
+	PushSelfAs(L, "Screen");
 }
 
 class LunaScreen : public Luna<Screen>

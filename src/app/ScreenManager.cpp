@@ -34,6 +34,7 @@
 
 ScreenManager *SCREENMAN = nullptr;
 unsigned g_ScreenUpdateCount = 0;
+int ScreenManagerFrameCounter = 0;
 
 static Preference<bool> g_bDelayedScreenLoad("DelayedScreenLoad", false);
 
@@ -702,6 +703,7 @@ void ScreenManager::WaitForGameSound()
 void ScreenManager::Update(float fDeltaTime)
 {
 	++g_ScreenUpdateCount;
+	++ScreenManagerFrameCounter;
 
 	if (m_PendingPopMessage != SM_Invalid)
 	{

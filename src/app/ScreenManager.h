@@ -28,6 +28,8 @@ struct ScreenEntry
 
 // Screen-manager updates since start; tweens begun in an update are stamped with it.
 extern unsigned g_ScreenUpdateCount;
+// Raised once per screen-manager update; queued next-frame tweens wait on it.
+extern int ScreenManagerFrameCounter;
 
 class ScreenManager
 {

@@ -562,7 +562,7 @@ void ScreenTextEntry::LoadFromLuaTable(lua_State *L, int iIndex)
 
 void ScreenTextEntry::PushSelf(lua_State *L)
 {
-	PushSelfAsClass(L, "ScreenTextEntry");
+	PushSelfAs(L, "ScreenTextEntry");
 }
 
 class LunaScreenTextEntry : public Luna<ScreenTextEntry>

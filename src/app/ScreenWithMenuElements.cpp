@@ -339,7 +339,7 @@ std::string ScreenWithMenuElements::ResolveMusicFile(const std::string &sPath)
 
 void ScreenWithMenuElements::PushSelf(lua_State *L)
 {
-	PushSelfAsClass(L, "ScreenWithMenuElements");
+	PushSelfAs(L, "ScreenWithMenuElements");
 }
 
 bool ScreenWithMenuElementsSimple::MenuStart(const MappedInput &)
@@ -360,7 +360,7 @@ bool ScreenWithMenuElementsSimple::MenuBack(const MappedInput &)
 
 void ScreenWithMenuElementsSimple::PushSelf(lua_State *L)
 {
-	PushSelfAsClass(L, "ScreenWithMenuElementsSimple");
+	PushSelfAs(L, "ScreenWithMenuElementsSimple");
 }
 
 class LunaScreenWithMenuElements : public Luna<ScreenWithMenuElements>

@@ -26,6 +26,22 @@ const std::string &LightsModeToString(LightsMode lm);
 LightsMode StringToLightsMode(const std::string &s);
 LuaDeclareType(LightsMode);
 
+// The cabinet lights.
+enum CabinetLight
+{
+	LIGHT_MARQUEE_UP_LEFT,
+	LIGHT_MARQUEE_UP_RIGHT,
+	LIGHT_MARQUEE_LR_LEFT,
+	LIGHT_MARQUEE_LR_RIGHT,
+	LIGHT_BASS_LEFT,
+	LIGHT_BASS_RIGHT,
+	NUM_CabinetLight,
+	CabinetLight_Invalid = NUM_CabinetLight + 1
+};
+// "MarqueeUpLeft", "MarqueeUpRight", "MarqueeLrLeft", "MarqueeLrRight",
+// "BassLeft", "BassRight" (any case); CabinetLight_Invalid for anything else.
+CabinetLight StringToCabinetLight(const std::string &s);
+
 class LightsManager
 {
 public:

@@ -54,5 +54,5 @@ void LuaExpressionTransform::TransformActorCached(Actor &actor, int iItemIndex, 
 	// Copies: fetching the second may insert into the cache.
 	const TweenState low = GetCachedTransform(iItemIndex, iNumItems, fLow);
 	const TweenState high = GetCachedTransform(iItemIndex, iNumItems, fHigh);
-	Actor::BlendTweenStates(target, low, high, (fPositionOffset - fLow) / (fHigh - fLow));
+	ActorState::MakeWeightedAverage(target, low, high, (fPositionOffset - fLow) / (fHigh - fLow));
 }

@@ -159,6 +159,11 @@ namespace
 	float g_fCenteringAspect = 0;
 }
 
+size_t RageDisplay::GetWorldStackDepth() const { return g_WorldStack.Size(); }
+size_t RageDisplay::GetTextureStackDepth() const { return g_TextureStack.Size(); }
+size_t RageDisplay::GetProjectionStackDepth() const { return g_ProjectionStack.Size(); }
+size_t RageDisplay::GetViewStackDepth() const { return g_ViewStack.Size(); }
+
 void RageDisplay::PushMatrix() { g_WorldStack.Push(); }
 void RageDisplay::PopMatrix() { g_WorldStack.Pop(); }
 

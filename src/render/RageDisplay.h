@@ -274,6 +274,11 @@ public:
 	const Matrix4 *GetViewTop() const;
 	const Matrix4 *GetWorldTop() const;
 	const Matrix4 *GetTextureTop() const;
+	// Entries on each stack (1 when nothing is pushed), for balance checks.
+	size_t GetWorldStackDepth() const;
+	size_t GetTextureStackDepth() const;
+	size_t GetProjectionStackDepth() const;
+	size_t GetViewStackDepth() const;
 
 	// ---- Drawing wrappers: check the count, draw, count.
 	void DrawQuads(const SpriteVertex v[], int iNumVerts);

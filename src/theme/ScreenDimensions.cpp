@@ -142,6 +142,13 @@ float ScreenDimensions::GetThemeAspectRatio()
 	return ThemeWidth() / ThemeHeight();
 }
 
+float ScreenDimensions::GetScreenWidthCopy()
+{
+	if (!HasFixedThemeSize() && (!g_fThemeWidth.IsLoaded() || !g_fThemeHeight.IsLoaded()))
+		return 0;
+	return GetScreenWidth();
+}
+
 float ScreenDimensions::GetScreenWidth()
 {
 	if (HasFixedThemeSize())

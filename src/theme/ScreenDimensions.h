@@ -11,6 +11,9 @@ namespace ScreenDimensions
 {
 	float GetThemeAspectRatio();
 	float GetScreenWidth();
+	// The same value, for objects that keep their own copy (a frame's vanishing
+	// point); 0 while no theme size is known.
+	float GetScreenWidthCopy();
 	float GetScreenHeight();
 	// The height before letterboxed menus are taken into account.
 	float GetRawScreenHeight();

@@ -122,6 +122,8 @@ public:
 	// True when "_fallback" is loaded as a separate layer behind the chain.
 	bool UsesFallbackSupplement() const;
 	bool HasFallbackLayer() const { return UsesFallbackSupplement(); }
+	// True when the last chain load found "_fallback" behind the chain.
+	bool IsFallbackThemeLoaded() const { return UsesFallbackSupplement(); }
 
 	// ---- Loading and switching ----
 	void LoadThemeChain(const std::string &themeName, const std::string &language);

@@ -43,6 +43,30 @@ public:
 		out = specs;
 	}
 
+	// Render states and lights as they reach the device.
+	std::vector<BlendMode> blendModes;
+	std::vector<CullMode> cullModes;
+	std::vector<ZTestMode> zTestModes;
+	std::vector<bool> lightingStates;
+	std::vector<int> lightsOff;
+	std::vector<int> directionalLights;
+
+	void SetBlendMode(BlendMode mode) override { blendModes.push_back(mode); }
+	void SetCullMode(CullMode mode) override { cullModes.push_back(mode); }
+	void SetZTestMode(ZTestMode mode) override { zTestModes.push_back(mode); }
+	void SetLighting(bool b) override { lightingStates.push_back(b); }
+	void SetLightOff(int index) override { lightsOff.push_back(index); }
+	void SetLightDirectional(int index, const RageColor &, const RageColor &, const RageColor &, const Vector3 &) override
+	{
+		directionalLights.push_back(index);
+	}
+
+	// The depth of every matrix stack, to check that draws leave them balanced.
+	std::vector<size_t> StackDepths() const
+	{
+		return {GetWorldStackDepth(), GetTextureStackDepth(), GetProjectionStackDepth(), GetViewStackDepth()};
+	}
+
 	std::pair<float, float> LastRange() const { return depthRanges.empty() ? std::pair<float, float>() : depthRanges.back(); }
 
 	using RageDisplay::DrawPolyLine;

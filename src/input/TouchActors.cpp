@@ -1,0 +1,10 @@
+#include "TouchActors.h"
+
+void TouchActors::ForgetActor(Actor *)
+{
+}
+
+int TouchActors::CountTouches(const Actor *)
+{
+	return 0;
+}
