@@ -6,12 +6,21 @@
 
 #include "XNode.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/allocator_interface.h>
+#endif
+
 namespace
 {
-	// Heap bytes in use in glibc's main arena (this thread's).
+	// Heap bytes in use: glibc's main arena (this thread's), or the
+	// sanitizer's allocator, which replaces glibc's in that build.
 	size_t HeapInUse()
 	{
+#if defined(__SANITIZE_ADDRESS__)
+		return __sanitizer_get_current_allocated_bytes();
+#else
 		return mallinfo2().uordblks;
+#endif
 	}
 } // namespace
 
