@@ -9,6 +9,7 @@
 #include "LuaScript.h"
 #include "ManagerFixtures.h"
 #include "PrefsManager.h"
+#include "Quad.h"
 #include "RageFileManager.h"
 
 namespace
@@ -37,6 +38,13 @@ TEST_F(MakeActorTest, LuaFileReturningATableBecomesThatActorWithItsChildren)
 	auto *pFrame = dynamic_cast<ActorFrame *>(pActor.get());
 	ASSERT_NE(pFrame, nullptr);
 	ASSERT_NE(pFrame->GetChild("Inner"), nullptr);
+}
+
+TEST_F(MakeActorTest, LuaFileNamingTheQuadClassMakesAQuad)
+{
+	Write("quad.lua", "return { Class = 'Quad' }");
+	std::unique_ptr<Actor> pActor(ActorUtil::MakeActor("/quad.lua"));
+	EXPECT_NE(dynamic_cast<Quad *>(pActor.get()), nullptr);
 }
 
 TEST_F(MakeActorTest, XmlFileInQuirksModeIsLoadedAsANodeTree)
