@@ -40,7 +40,7 @@ FileType ActorUtil::GetFileType(const std::string &path)
 	auto it = extensions.find(extension);
 	if (it != extensions.end())
 		return it->second;
-	if (IsADirectory(path))
+	if (FILEMAN != nullptr && IsADirectory(path))
 		return FT_Directory;
 	return FileType_Invalid;
 }

@@ -1,13 +1,15 @@
 #include "AutoActor.h"
 
 #include "ActorFrame.h"
+#include "ActorUtil.h"
 #include "LuaManager.h"
 #include "ThemeManager.h"
 
-void AutoActor::Load(const std::string &)
+void AutoActor::Load(const std::string &sPath)
 {
 	Unload();
-	m_pActor = new ActorFrame;
+	// No path (no theme, or no such element) asks for an empty frame.
+	m_pActor = sPath.empty() ? new ActorFrame : ActorUtil::MakeActor(sPath);
 }
 
 void AutoActor::LoadBGAnimationElement(const std::string &sGroup, const std::string &sElement)

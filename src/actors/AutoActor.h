@@ -1,6 +1,5 @@
 #pragma once
 // Holds one actor made from a path and deletes it.
-// Least form: the held actor is an empty actor frame named after nothing.
 
 #include <string>
 

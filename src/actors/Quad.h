@@ -1,6 +1,5 @@
 #pragma once
-// A plain coloured rectangle. Least form: an actor without texture whose
-// drawing the renderer will take over.
+// A plain rectangle of the actor's size in its diffuse colours, without texture.
 
 #include "Actor.h"
 
@@ -8,4 +7,7 @@ class Quad : public Actor
 {
 public:
 	Quad() = default;
+
+protected:
+	void DrawPrimitives() override;
 };

@@ -8,6 +8,7 @@
 #include "lua.h"
 #include "lauxlib.h"
 
+#include "ActorUtil.h"
 #include "AnnouncerManager.h"
 #include "ArcadeMachine.h"
 #include "GameSoundManager.h"
@@ -87,11 +88,10 @@ namespace
 		return THEME != nullptr && !sScreenName.empty() && THEME->HasMetric(sScreenName, "Class");
 	}
 
-	// The actor of a screen background file. Until actor files can be loaded,
-	// a background is an empty actor that carries the path as its name.
-	Actor *MakeBackgroundActor(const std::string &)
+	// The actor of a screen background file.
+	Actor *MakeBackgroundActor(const std::string &sPath)
 	{
-		return new Actor;
+		return ActorUtil::MakeActor(sPath);
 	}
 
 	void BroadcastRefreshCreditText()
