@@ -949,58 +949,44 @@ void Actor::SetEffectPeriod(float fSeconds)
 	m_fEffectPeriod = fSeconds;
 }
 
-void Actor::SetEffectDiffuseBlink(float fPeriod, const RageColor &c1, const RageColor &c2)
+// The colour effects: one kind, its period and the two colours it moves between.
+void Actor::SetColorEffect(int iEffect, float fPeriod, const RageColor &c1, const RageColor &c2)
 {
 	ASSERT_M(fPeriod > 0, "fEffectPeriodSeconds > 0");
-	SetEffect(diffuse_blink);
+	SetEffect(iEffect);
 	SetEffectPeriod(fPeriod);
 	m_effectColor1 = c1;
 	m_effectColor2 = c2;
+}
+
+void Actor::SetEffectDiffuseBlink(float fPeriod, const RageColor &c1, const RageColor &c2)
+{
+	SetColorEffect(diffuse_blink, fPeriod, c1, c2);
 }
 
 void Actor::SetEffectDiffuseShift(float fPeriod, const RageColor &c1, const RageColor &c2)
 {
-	ASSERT_M(fPeriod > 0, "fEffectPeriodSeconds > 0");
-	SetEffect(diffuse_shift);
-	SetEffectPeriod(fPeriod);
-	m_effectColor1 = c1;
-	m_effectColor2 = c2;
+	SetColorEffect(diffuse_shift, fPeriod, c1, c2);
 }
 
 void Actor::SetEffectDiffuseRamp(float fPeriod, const RageColor &c1, const RageColor &c2)
 {
-	ASSERT_M(fPeriod > 0, "fEffectPeriodSeconds > 0");
-	SetEffect(diffuse_ramp);
-	SetEffectPeriod(fPeriod);
-	m_effectColor1 = c1;
-	m_effectColor2 = c2;
+	SetColorEffect(diffuse_ramp, fPeriod, c1, c2);
 }
 
 void Actor::SetEffectGlowBlink(float fPeriod, const RageColor &c1, const RageColor &c2)
 {
-	ASSERT_M(fPeriod > 0, "fEffectPeriodSeconds > 0");
-	SetEffect(glow_blink);
-	SetEffectPeriod(fPeriod);
-	m_effectColor1 = c1;
-	m_effectColor2 = c2;
+	SetColorEffect(glow_blink, fPeriod, c1, c2);
 }
 
 void Actor::SetEffectGlowShift(float fPeriod, const RageColor &c1, const RageColor &c2)
 {
-	ASSERT_M(fPeriod > 0, "fEffectPeriodSeconds > 0");
-	SetEffect(glow_shift);
-	SetEffectPeriod(fPeriod);
-	m_effectColor1 = c1;
-	m_effectColor2 = c2;
+	SetColorEffect(glow_shift, fPeriod, c1, c2);
 }
 
 void Actor::SetEffectGlowRamp(float fPeriod, const RageColor &c1, const RageColor &c2)
 {
-	ASSERT_M(fPeriod > 0, "fEffectPeriodSeconds > 0");
-	SetEffect(glow_ramp);
-	SetEffectPeriod(fPeriod);
-	m_effectColor1 = c1;
-	m_effectColor2 = c2;
+	SetColorEffect(glow_ramp, fPeriod, c1, c2);
 }
 
 void Actor::SetEffectRainbow(float fPeriod)

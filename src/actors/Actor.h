@@ -374,6 +374,7 @@ protected:
 	ActorState m_effectBuffer;
 
 private:
+	void SetColorEffect(int iEffect, float fPeriod, const RageColor &c1, const RageColor &c2);
 	struct QueuedTween
 	{
 		ActorState dest;
